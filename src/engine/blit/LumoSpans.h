@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Routines on one run of bytes within a row. None needs aligned addresses.
+
+/// Fills `count` bytes with a 32-bit pattern, repeated from its first byte in memory.
+void LumoFillSpan(std::uint8_t* start, std::uint32_t pattern, std::size_t count);
+
+/// Fills the whole pixels within `count` bytes of video memory, at the depth `LumoVideoMemoryDepth`. While that is 0 it
+/// does nothing.
+void LumoFillPixels(std::uint8_t* destination, std::uint32_t value, std::size_t count);
+
+/// Copies `count` bytes; into video memory, the whole pixels within them.
+void LumoCopyPixels(std::uint8_t* destination, const std::uint8_t* source, std::size_t count);
+
+/// Draws `count` bytes of a masked group, whose keep masks lie `words` 32-bit words after its data.
+void LumoMaskCopyPixels(std::uint8_t* destination, const std::uint8_t* data, std::size_t count, std::size_t words);
