@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/audio/SampleSource.h"
+
+namespace platform {
+
+class HostSoundDevice;
+class Voice;
+
+/// The top of the volume and pan scales.
+inline constexpr int kMaxVolume = 127;
+
+/// Sends the mix to the host's sound device from now on. A host that has none changes nothing.
+void UseHostSoundDevice();
+
+/// Sums all playing voices into one stream of 16-bit stereo frames, which saturates.
+///
+/// A host device pulls that stream on a thread of its own. Without one the mixer follows the platform clock: whenever
+/// it is touched, it first plays the time that has passed. Either way sound goes on while nobody calls it.
+class Mixer {
+public:
+    static constexpr uint32_t kDefaultRate = 22050;
+
+    /// The process-wide mixer. Voices share it, so it outlasts them in any order of teardown.
+    static const std::shared_ptr<Mixer>& Get();
+
+    Mixer();
+    ~Mixer();
+
+    uint32_t OutputRate();
+    /// Playing voices keep their place and pitch. False for a rate that no device plays.
+    bool SetOutputRate(uint32_t rate);
+
+    /// 0 to `kMaxVolume`, linear. It scales the voices that ask for it.
+    int MasterVolume();
+    void SetMasterVolume(int volume);
+
+    /// Keeps the mix from now on, for `TakeRecording`.
+    void StartRecording();
+    /// What was heard since the recording was started or last taken.
+    std::vector<StereoFrame> TakeRecording();
+
+    /// Brings the mix up to the present and holds it there, so that a voice or a source can be read or changed.
+    [[nodiscard]] std::unique_lock<std::mutex> Lock();
+
+private:
+    friend class Voice;
+    friend void UseHostSoundDevice();
+
+    void OpenDevice();
+    void FollowClock();
+    void Mix(std::span<StereoFrame> output);
+
+    std::mutex mutex_;
+    std::vector<Voice*> voices_;
+    uint32_t outputRate_ = kDefaultRate;
+    int masterVolume_ = kMaxVolume;
+    std::optional<std::vector<StereoFrame>> recording_;
+
+    /// The tick up to which the mix has been played, and the thousandths of a frame left over from it.
+    uint32_t playedUntil_;
+    uint32_t frameThousandths_ = 0;
+
+    /// Last, so that its thread ends before anything that it reads.
+    std::unique_ptr<HostSoundDevice> device_;
+};
+
+}  // namespace platform
