@@ -1,0 +1,29 @@
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+
+add_compile_options(
+    -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Werror
+    # Pixels must not depend on whether the processor can fuse a multiplication with an addition.
+    -ffp-contract=off
+    # Error reports name a source file by its place in the project, not on the builder's disk.
+    -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
+set(PADDOCK_SANITIZERS "" CACHE STRING "The sanitizers to build with, as -fsanitize takes them")
+if(PADDOCK_SANITIZERS)
+    add_compile_options(-fsanitize=${PADDOCK_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+    add_link_options(-fsanitize=${PADDOCK_SANITIZERS})
+endif()
+
+# Both only make the build faster.
+find_program(CCACHE ccache)
+if(CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE})
+endif()
+find_program(MOLD mold)
+if(MOLD)
+    add_link_options(-fuse-ld=mold)
+endif()

@@ -1,0 +1,61 @@
+#include "engine/core/LumoLog.h"
+
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "platform/system/File.h"
+#include "platform/system/Process.h"
+
+namespace {
+
+constexpr size_t kLongestText = 255;
+constexpr size_t kLineWidth = 5;
+
+struct Origin {
+    std::string_view file;
+    int line = 0;
+    std::string_view buildStamp;
+};
+
+std::string Frame(LumoLogLevel level, const Origin& origin, const std::string& text) {
+    std::string line = std::to_string(origin.line);
+    if (line.size() < kLineWidth) line.insert(0, kLineWidth - line.size(), ' ');
+    const std::string place = std::string(origin.file.substr(origin.file.find_last_of("\\/") + 1)) + ", Line: " + line;
+    const std::string stamped = place + ", Build TimeStamp: " + std::string(origin.buildStamp) + "\n---" + text;
+    switch (level) {
+        case LumoLogLevel::Critical: return "***********\n---CRITICAL ERROR---\n" + stamped + "\n**********\n";
+        case LumoLogLevel::Error: return "---ERROR---\n" + stamped;
+        case LumoLogLevel::Message: return "Message--" + place + " -- " + text + "\n";
+        case LumoLogLevel::Plain: break;
+    }
+    return text;
+}
+
+[[gnu::format(printf, 4, 0)]] void Log(LumoLogLevel level, const Origin& origin, std::string_view logFile,
+                                       const char* format, va_list values) {
+    if (!format || !*format) return;
+    std::array<char, kLongestText + 1> text{};
+    std::vsnprintf(text.data(), text.size(), format, values);
+    const std::string record = Frame(level, origin, text.data());
+    platform::DebugOutput(record);
+    platform::AppendToFile(logFile, record);
+}
+
+}  // namespace
+
+void LogMessage(LumoLogLevel level, std::string_view sourceFile, int line, std::string_view buildStamp,
+                std::string_view logFile, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    Log(level, {sourceFile, line, buildStamp}, logFile, format, values);
+    va_end(values);
+}
+
+void LumoLog(const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    Log(LumoLogLevel::Plain, {}, kLumoLogFile, format, values);
+    va_end(values);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+enum class LumoLogLevel { Critical = 1, Error = 2, Message = 3, Plain = 4 };
+
+inline constexpr std::string_view kLumoLogFile = "log.txt";
+
+/// Formats a text of at most 255 characters, frames it as its level asks, sends it to the debugger output and appends
+/// it to the log file. A missing or empty format writes nothing, and no failure is reported.
+[[gnu::format(printf, 6, 7)]] void LogMessage(LumoLogLevel level, std::string_view sourceFile, int line,
+                                              std::string_view buildStamp, std::string_view logFile, const char* format,
+                                              ...);
+
+/// LogMessage as the engine and the framework use it: plain text, to "log.txt".
+[[gnu::format(printf, 1, 2)]] void LumoLog(const char* format, ...);

@@ -1,0 +1,44 @@
+#include "platform/system/Clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace platform {
+namespace {
+
+// The mixer's thread reads the clock too.
+std::atomic<bool> byHand = false;
+std::atomic<uint32_t> handTicks = 0;
+
+void (*waitHook)() = nullptr;
+
+}  // namespace
+
+uint32_t Ticks() {
+    if (byHand) return handTicks;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void Wait(uint32_t milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    if (waitHook) waitHook();
+    if (byHand)
+        handTicks += milliseconds;
+    else
+        std::this_thread::sleep_until(end);
+}
+
+void SetWaitHook(void (*hook)()) { waitHook = hook; }
+
+void RunClockByHand(uint32_t ticks) {
+    handTicks = ticks;
+    byHand = true;
+}
+
+void RunClockFreely() { byHand = false; }
+
+bool IsClockRunByHand() { return byHand; }
+
+}  // namespace platform

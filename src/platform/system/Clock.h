@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+/// Milliseconds since some moment. The count wraps after 49.7 days: compare ticks only through the two functions below.
+uint32_t Ticks();
+
+inline uint32_t TicksSince(uint32_t start) { return Ticks() - start; }
+
+/// Whether the clock has come to a tick that lies less than 24 days away.
+inline bool TickReached(uint32_t deadline) { return static_cast<int32_t>(Ticks() - deadline) >= 0; }
+
+/// Lets time pass without using the processor. A hand-run clock is simply advanced.
+void Wait(uint32_t milliseconds);
+
+/// Names the function that Wait calls before it sleeps, or none. The display shows its changes from there, so that a
+/// fade is seen although nobody asks for messages.
+void SetWaitHook(void (*hook)());
+
+/// Stops the clock at the given tick; from then on only Wait moves it.
+void RunClockByHand(uint32_t ticks = 0);
+void RunClockFreely();
+bool IsClockRunByHand();
+
+}  // namespace platform
