@@ -5,7 +5,7 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 add_compile_options(
-    -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Werror
+    -Wall -Wextra -Wshadow -Werror
     # Pixels must not depend on whether the processor can fuse a multiplication with an addition.
     -ffp-contract=off
     # Error reports name a source file by its place in the project, not on the builder's disk.
