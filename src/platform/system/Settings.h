@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+/// A setting is a 32-bit number or a text. In a file, `true` and `false` also serve as 1 and 0.
+using SettingValue = std::variant<uint32_t, std::string>;
+
+/// What became of reading or writing one setting.
+struct SettingOutcome {
+    enum class Failure {
+        None,
+        Store,  ///< No settings file could be used.
+        Value,  ///< The value is missing or unusable, or could not be written.
+    };
+
+    Failure failure = Failure::None;
+    std::error_code error;
+    /// "file:line: reason" for each file that is there and could not be understood, whatever the outcome.
+    std::vector<std::string> complaints;
+};
+
+/// A program's named settings, kept in two TOML files: the user's own, which alone is written, and behind it the one
+/// that came with the installation. Nothing is cached, so a read sees what the files hold at that moment.
+class Settings {
+public:
+    /// An empty `userFile` means that the user has no place for settings.
+    Settings(std::filesystem::path userFile, std::filesystem::path installedFile);
+
+    /// `company/title/version.toml` under the user's configuration folder; empty when there is no such folder.
+    static std::filesystem::path UserFile(std::string_view company, std::string_view title, std::string_view version);
+
+    /// Takes the value from the first file that has it. `value` is left alone on failure.
+    SettingOutcome Read(std::string_view name, SettingValue& value) const;
+
+    /// Replaces the user's file in one step, keeping its other values. A file that cannot be understood is left as it
+    /// is, and the write fails.
+    SettingOutcome Write(std::string_view name, const SettingValue& value) const;
+
+private:
+    std::filesystem::path userFile_;
+    std::filesystem::path installedFile_;
+};
+
+}  // namespace platform
