@@ -16,7 +16,7 @@ struct Color {
 inline constexpr Color kBlack{0, 0, 0};
 inline constexpr Color kWhite{255, 255, 255};
 
-/// The index of the colour at the least straight-line distance, the lowest among equals; 0 when there are none.
+/// Of up to 256 colours, the index of that at the least straight-line distance, the lowest among equals; 0 of none.
 int FindNearest(std::span<const Color> colors, Color color);
 
 }  // namespace platform

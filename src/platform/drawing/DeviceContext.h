@@ -80,7 +80,7 @@ public:
     void DrawRectangle(const Rect& rect);
     void DrawEllipse(const Rect& bounds);
 
-    /// Draws one line of code-page 1252 text in the system's font, black on a white box.
+    /// Draws one line of Latin-1 text in the system's font, black on a white box.
     void DrawText(Point topLeft, std::string_view text);
 
     /// Copies `from` of `source` (which may be this context) to `to`, converting the pixels: indices stay as they are
@@ -99,7 +99,11 @@ private:
     std::span<const Color> GetColors() const;
 
     std::uint32_t ToPixelValue(const Ink& ink) const;
-    void Fill(const Rect& area, std::uint32_t value);
+    std::optional<std::uint32_t> GetBrushValue() const;
+    void Plot(Point point, std::uint32_t value) { bitmap_->Fill({point.x, point.y, point.x + 1, point.y + 1}, value); }
+
+    struct Axis;
+    void Transfer(Axis columns, Axis rows, const DeviceContext& source, CopyMode mode);
 
     Bitmap* bitmap_;
     bool onScreen_ = false;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/print/CupsQueue.h"
+#include "platform/system/Latin1.h"
 
 namespace platform {
 namespace {
@@ -43,14 +44,7 @@ std::string ToUtf8(std::string_view text) {
     const Pen judge = MakeRuler();
     cairo_text_extents_t unused;
     cairo_text_extents(judge.get(), result.c_str(), &unused);
-    if (cairo_status(judge.get()) != CAIRO_STATUS_INVALID_STRING) return result;
-
-    result.clear();
-    for (const unsigned char latin : text) {
-        if (latin >= 0x80) result += static_cast<char>(0xC0 | latin >> 6);
-        result += static_cast<char>(latin & (latin >= 0x80 ? 0xBF : 0x7F));
-    }
-    return result;
+    return cairo_status(judge.get()) == CAIRO_STATUS_INVALID_STRING ? Latin1ToUtf8(text) : result;
 }
 
 /// Printers differ in which way they turn a sideways page, so each pair of opposite margins takes its larger value.
