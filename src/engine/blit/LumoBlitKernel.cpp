@@ -1,0 +1,73 @@
+#include "engine/blit/LumoBlitKernel.h"
+
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/blit/LumoBlitKernel.cpp"
+#include <hwy/foreach_target.h>
+
+#include "engine/blit/LumoBlitSpan-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace LumoBlit::HWY_NAMESPACE {
+namespace {
+
+template <class Format, LumoBlitEffect effect>
+struct Kernel {
+    using Pixel = typename Format::Pixel;
+
+    // The descriptions come by value: the compiler must otherwise take every store for a change to them.
+    static HWY_NOINLINE void Run(LumoPixelBuffer source, std::optional<std::uint32_t> key, LumoBlitJob job) {
+        const bool keyed = key && *key <= std::numeric_limits<Pixel>::max();
+        const auto width = static_cast<std::size_t>(job.destination.width);
+        for (int y = 0; y < job.destination.height; ++y) {
+            const RowPainter<Format, effect> painter(job, y);
+            const OpaqueSource<Pixel> row{AsPixels<Pixel>(source.GetRow(job.top + y)) + job.left};
+            if (keyed)
+                painter.Paint(KeyedSource<Pixel>{row, static_cast<Pixel>(*key)}, 0, width);
+            else
+                painter.Paint(row, 0, width);
+        }
+    }
+};
+
+}  // namespace
+
+void RunKernel(LumoBlitKernel kernel, const LumoPixelBuffer& source, std::optional<std::uint32_t> key,
+               const LumoBlitJob& job) {
+    RunMember<Kernel>(kernel.format, kernel.effect, source, key, job);
+}
+
+}  // namespace LumoBlit::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+using namespace LumoBlit;
+
+HWY_EXPORT(RunKernel);
+
+void LumoBlitKernel::operator()(const LumoPixelBuffer& source, std::optional<std::uint32_t> key,
+                                const LumoBlitJob& job) const {
+    HWY_DYNAMIC_DISPATCH(RunKernel)(*this, source, key, job);
+}
+
+void LumoBlitCopy(const LumoPixelBuffer& source, const LumoBlitJob& job) {
+    const LumoPixelBuffer& to = job.destination;
+    const int length = to.width * to.depth / 8;
+    const std::uint8_t* const from = source.GetAddress(job.left, job.top);
+    if (length == to.rowBytes && length == source.rowBytes) {
+        std::memmove(to.pixels, from, static_cast<std::size_t>(length) * static_cast<std::size_t>(to.height));
+        return;
+    }
+    // Within one picture, rows are read before they are overwritten.
+    const bool upwards = std::less<>()(from, to.pixels);
+    for (int step = 0; step < to.height; ++step) {
+        const int y = upwards ? to.height - 1 - step : step;
+        std::memmove(to.GetRow(y), source.GetAddress(job.left, job.top + y), static_cast<std::size_t>(length));
+    }
+}
+
+#endif

@@ -1,0 +1,318 @@
+// The one loop under every kernel and player: a span of pixels from some source, through an effect, onto a row.
+//
+// Highway includes this once for each instruction set, hence the guard that toggles.
+#if defined(LUMO_BLIT_SPAN_INL_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef LUMO_BLIT_SPAN_INL_H
+#undef LUMO_BLIT_SPAN_INL_H
+#else
+#define LUMO_BLIT_SPAN_INL_H
+#endif
+
+#include <hwy/highway.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "engine/blit/LumoBlendTables.h"
+#include "engine/blit/LumoBlitJob.h"
+#include "engine/blit/LumoPixelState.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace LumoBlit::HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+template <class Pixel>
+using Tag = hn::ScalableTag<Pixel>;
+template <class Pixel>
+using Vec = hn::Vec<Tag<Pixel>>;
+template <class Pixel>
+using Selection = hn::Mask<Tag<Pixel>>;
+
+/// Room for the lanes of one vector.
+template <class Pixel>
+struct alignas(HWY_MAX_BYTES) Lanes {
+    Pixel at[HWY_MAX_BYTES / sizeof(Pixel)];
+};
+
+// Reaches: how one step of the loop touches memory.
+
+/// Every lane.
+template <class Pixel>
+struct WholeVector {
+    HWY_INLINE std::size_t GetCount() const { return hn::Lanes(Tag<Pixel>()); }
+    HWY_INLINE Vec<Pixel> Load(const Pixel* from) const { return hn::LoadU(Tag<Pixel>(), from); }
+    HWY_INLINE void Store(Vec<Pixel> pixels, Pixel* to) const { hn::StoreU(pixels, Tag<Pixel>(), to); }
+
+    HWY_INLINE void StoreWhere(Selection<Pixel> where, Vec<Pixel> pixels, Pixel* to) const {
+        if constexpr (HWY_MEM_OPS_MIGHT_FAULT)
+            Store(hn::IfThenElse(where, pixels, Load(to)), to);
+        else
+            hn::BlendedStore(pixels, where, Tag<Pixel>(), to);
+    }
+};
+
+/// The first lanes, at the end of a span. Not a byte beyond them is read or written.
+template <class Pixel>
+struct PartVector {
+    std::size_t count;
+
+    HWY_INLINE std::size_t GetCount() const { return count; }
+
+    HWY_INLINE Vec<Pixel> Load(const Pixel* from) const {
+        if constexpr (HWY_MEM_OPS_MIGHT_FAULT) {
+            Lanes<Pixel> lanes{};
+            std::memcpy(lanes.at, from, count * sizeof(Pixel));
+            return hn::Load(Tag<Pixel>(), lanes.at);
+        } else {
+            return hn::MaskedLoad(hn::FirstN(Tag<Pixel>(), count), Tag<Pixel>(), from);
+        }
+    }
+
+    HWY_INLINE void Store(Vec<Pixel> pixels, Pixel* to) const {
+        if constexpr (HWY_MEM_OPS_MIGHT_FAULT) {
+            Lanes<Pixel> lanes;
+            hn::Store(pixels, Tag<Pixel>(), lanes.at);
+            std::memcpy(to, lanes.at, count * sizeof(Pixel));
+        } else {
+            hn::BlendedStore(pixels, hn::FirstN(Tag<Pixel>(), count), Tag<Pixel>(), to);
+        }
+    }
+
+    HWY_INLINE void StoreWhere(Selection<Pixel> where, Vec<Pixel> pixels, Pixel* to) const {
+        Store(hn::IfThenElse(where, pixels, Load(to)), to);
+    }
+};
+
+// Formats: how two pixels blend.
+
+/// (a * (15 - level) + b * level) / 15, for channels of up to 8 bits in lanes of 16 or 32.
+template <class V>
+HWY_INLINE V Mix(V a, V b, V level) {
+    // 65,536 / 15, rounded up: the excess stays below 1 / 15 for every sum up to 15 * 255.
+    constexpr int kReciprocal = 4370;
+    const hn::DFromV<V> d;
+    const V sum = hn::Add(hn::Mul(a, hn::Sub(hn::Set(d, kLumoMaxBlendLevel), level)), hn::Mul(b, level));
+    if constexpr (sizeof(hn::TFromV<V>) == 2)
+        return hn::MulHigh(sum, hn::Set(d, kReciprocal));
+    else
+        return hn::ShiftRight<16>(hn::Mul(sum, hn::Set(d, kReciprocal)));
+}
+
+/// Mixes the channels of `bits` bits that start at `shifts` in each lane. The other bits become 0.
+template <int bits, int... shifts, class V>
+HWY_INLINE V MixChannels(V a, V b, V level) {
+    const hn::DFromV<V> d;
+    const V channel = hn::Set(d, (1 << bits) - 1);
+    V mixed = hn::Zero(d);
+    ((mixed = hn::Or(mixed, hn::ShiftLeft<shifts>(Mix(hn::And(hn::ShiftRight<shifts>(a), channel),
+                                                      hn::And(hn::ShiftRight<shifts>(b), channel), level)))),
+     ...);
+    return mixed;
+}
+
+/// Mixes the palette's colours and looks the nearest index up again: tables, so lane by lane.
+struct Indexed8 {
+    using Pixel = std::uint8_t;
+
+    static HWY_INLINE Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level) {
+        const Tag<Pixel> d;
+        Lanes<Pixel> sources, targets, levels;
+        hn::Store(source, d, sources.at);
+        hn::Store(target, d, targets.at);
+        hn::Store(level, d, levels.at);
+        for (std::size_t i = 0; i < hn::Lanes(d); ++i) {
+            const LumoChannelTable& mix = LumoBlendTable16[levels.at[i]];
+            const LumoTranslatorEntry a = LumoCurrentTranslatorEntries[sources.at[i]];
+            const LumoTranslatorEntry b = LumoCurrentTranslatorEntries[targets.at[i]];
+            targets.at[i] =
+                LumoCurrentColorTable555[mix[a.red][b.red] << 10 | mix[a.green][b.green] << 5 | mix[a.blue][b.blue]];
+        }
+        return hn::Load(d, targets.at);
+    }
+};
+
+/// Five bits of each channel: 5-6-5 loses its lowest green bit.
+template <int redShift, int greenShift>
+struct Rgb16 {
+    using Pixel = std::uint16_t;
+
+    static HWY_INLINE Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level) {
+        return MixChannels<5, redShift, greenShift, 0>(source, target, level);
+    }
+};
+
+using Rgb555 = Rgb16<10, 5>;
+using Rgb565 = Rgb16<11, 6>;
+
+/// The top byte stays the destination's.
+struct Rgb32 {
+    using Pixel = std::uint32_t;
+
+    static HWY_INLINE Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level) {
+        const Tag<Pixel> d;
+#if HWY_TARGET == HWY_SCALAR
+        const auto mixed = MixChannels<8, 16, 8, 0>(source, target, level);
+#else
+        // In half lanes, where multiplying is cheap and two channels go at once.
+        const hn::Repartition<std::uint16_t, Tag<Pixel>> halves;
+        const auto levels = hn::BitCast(halves, hn::Or(level, hn::ShiftLeft<16>(level)));
+        const auto mixed =
+            hn::BitCast(d, MixChannels<8, 8, 0>(hn::BitCast(halves, source), hn::BitCast(halves, target), levels));
+#endif
+        const auto top = hn::Set(d, 0xFF000000);
+        return hn::Or(hn::AndNot(top, mixed), hn::And(top, target));
+    }
+};
+
+// Sources: the pixels of a span and, if it has holes, which of them are opaque.
+
+template <class Pixel>
+HWY_INLINE const Pixel* AsPixels(const std::uint8_t* bytes) {
+    return reinterpret_cast<const Pixel*>(bytes);
+}
+
+template <class Pixel>
+struct SolidSource {
+    static constexpr bool kHasHoles = false;
+    Vec<Pixel> pixels;
+
+    template <class Reach>
+    HWY_INLINE Vec<Pixel> Load(Reach, std::size_t) const {
+        return pixels;
+    }
+};
+
+template <class Pixel>
+struct OpaqueSource {
+    static constexpr bool kHasHoles = false;
+    const Pixel* pixels;
+
+    template <class Reach>
+    HWY_INLINE Vec<Pixel> Load(Reach reach, std::size_t at) const {
+        return reach.Load(pixels + at);
+    }
+};
+
+template <class Pixel>
+struct KeyedSource : OpaqueSource<Pixel> {
+    static constexpr bool kHasHoles = true;
+    Pixel key;
+
+    template <class Reach>
+    HWY_INLINE Selection<Pixel> GetOpaque(Reach reach, std::size_t at) const {
+        return hn::Ne(this->Load(reach, at), hn::Set(Tag<Pixel>(), key));
+    }
+};
+
+template <class Pixel>
+struct GroupSource : OpaqueSource<Pixel> {
+    static constexpr bool kHasHoles = true;
+    const Pixel* keep;
+
+    template <class Reach>
+    HWY_INLINE Selection<Pixel> GetOpaque(Reach reach, std::size_t at) const {
+        return hn::Eq(reach.Load(keep + at), hn::Zero(Tag<Pixel>()));
+    }
+};
+
+constexpr bool Blends(LumoBlitEffect effect) {
+    return effect != LumoBlitEffect::Copy && effect != LumoBlitEffect::Mask;
+}
+
+constexpr int GetMaskDepth(LumoBlitEffect effect) {
+    if (effect == LumoBlitEffect::DeepMask) return 4;
+    return effect == LumoBlitEffect::Mask || effect == LumoBlitEffect::MaskBlend ? 1 : 0;
+}
+
+/// Draws spans on one row of a job.
+template <class Format, LumoBlitEffect effect>
+class RowPainter {
+public:
+    using Pixel = typename Format::Pixel;
+
+    HWY_INLINE RowPainter(const LumoBlitJob& job, int y)
+        : row_(reinterpret_cast<Pixel*>(job.destination.GetRow(y))),
+          mask_(kMaskBits > 0 ? job.mask.GetRow(job.top + y) : nullptr),
+          maskLeft_(static_cast<std::size_t>(job.left)),
+          level_(static_cast<Pixel>(job.level)) {}
+
+    /// Draws `count` pixels, from pixel `x` of the row on.
+    template <class Source>
+    HWY_INLINE void Paint(const Source& source, std::size_t x, std::size_t count) const {
+        const WholeVector<Pixel> whole;
+        std::size_t at = 0;
+        for (; at + whole.GetCount() <= count; at += whole.GetCount()) Step(whole, source, at, x + at);
+        if (at < count) Step(PartVector<Pixel>{count - at}, source, at, x + at);
+    }
+
+private:
+    static constexpr int kMaskBits = GetMaskDepth(effect);
+
+    template <class Reach, class Source>
+    HWY_INLINE void Step(Reach reach, const Source& source, std::size_t at, std::size_t x) const {
+        constexpr bool kSelects = Source::kHasHoles || kMaskBits == 1;
+        const Tag<Pixel> d;
+        [[maybe_unused]] Selection<Pixel> drawn = hn::Eq(hn::Zero(d), hn::Zero(d));
+        if constexpr (Source::kHasHoles) drawn = source.GetOpaque(reach, at);
+        if constexpr (kMaskBits == 1) drawn = hn::And(drawn, hn::Ne(LoadMask(reach, x), hn::Zero(d)));
+
+        Vec<Pixel> pixels = source.Load(reach, at);
+        if constexpr (Blends(effect)) {
+            if (kSelects && hn::AllFalse(d, drawn)) return;
+            pixels =
+                Format::Blend(pixels, reach.Load(row_ + x), kMaskBits == 4 ? LoadMask(reach, x) : hn::Set(d, level_));
+        }
+        if constexpr (kSelects)
+            reach.StoreWhere(drawn, pixels, row_ + x);
+        else
+            reach.Store(pixels, row_ + x);
+    }
+
+    /// The mask's values from pixel `x` of the row on, one in each lane.
+    template <class Reach>
+    HWY_INLINE Vec<Pixel> LoadMask(Reach reach, std::size_t x) const {
+        Lanes<Pixel> values{};
+        for (std::size_t i = 0; i < reach.GetCount(); ++i) {
+            const std::size_t bit = (maskLeft_ + x + i) * kMaskBits;
+            values.at[i] = static_cast<Pixel>(mask_[bit / 8] >> (8 - kMaskBits - bit % 8) & ((1 << kMaskBits) - 1));
+        }
+        return hn::Load(Tag<Pixel>(), values.at);
+    }
+
+    Pixel* row_;
+    const std::uint8_t* mask_;
+    std::size_t maskLeft_;
+    Pixel level_;
+};
+
+template <template <class, LumoBlitEffect> class Routine, LumoBlitEffect effect, class... Arguments>
+HWY_INLINE void RunInFormat(LumoBlitFormat format, const Arguments&... arguments) {
+    switch (format) {
+        case LumoBlitFormat::Indexed8: return Routine<Indexed8, effect>::Run(arguments...);
+        case LumoBlitFormat::Rgb555: return Routine<Rgb555, effect>::Run(arguments...);
+        case LumoBlitFormat::Rgb565:
+            return Routine<std::conditional_t<Blends(effect), Rgb565, Rgb555>, effect>::Run(arguments...);
+        case LumoBlitFormat::Rgb32: return Routine<Rgb32, effect>::Run(arguments...);
+    }
+}
+
+/// Runs the member of a family, `Routine<Format, effect>::Run`, that a format and an effect name.
+template <template <class, LumoBlitEffect> class Routine, class... Arguments>
+HWY_INLINE void RunMember(LumoBlitFormat format, LumoBlitEffect effect, const Arguments&... arguments) {
+    using enum LumoBlitEffect;
+    switch (effect) {
+        case Copy: return RunInFormat<Routine, Copy>(format, arguments...);
+        case Blend: return RunInFormat<Routine, Blend>(format, arguments...);
+        case Mask: return RunInFormat<Routine, Mask>(format, arguments...);
+        case MaskBlend: return RunInFormat<Routine, MaskBlend>(format, arguments...);
+        case DeepMask: return RunInFormat<Routine, DeepMask>(format, arguments...);
+    }
+}
+
+}  // namespace LumoBlit::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#endif

@@ -1,0 +1,44 @@
+#include "engine/blit/LumoSpans.h"
+
+#include <cstring>
+
+#include "engine/blit/LumoPixelState.h"
+#include "engine/blit/LumoUnaligned.h"
+
+namespace {
+
+std::size_t CutToVideoPixels(std::size_t count) {
+    switch (LumoVideoMemoryDepth) {
+        case 16: return count / 2 * 2;
+        case 32: return count / 4 * 4;
+        default: return count;
+    }
+}
+
+}  // namespace
+
+void LumoFillSpan(std::uint8_t* start, std::uint32_t pattern, std::size_t count) {
+    const std::size_t whole = count - count % sizeof pattern;
+    for (std::size_t at = 0; at < whole; at += sizeof pattern) LumoStoreUnaligned(start + at, pattern);
+    for (std::size_t at = whole; at < count; ++at, pattern >>= 8) start[at] = static_cast<std::uint8_t>(pattern);
+}
+
+void LumoFillPixels(std::uint8_t* destination, std::uint32_t value, std::size_t count) {
+    switch (LumoVideoMemoryDepth) {
+        case 8: value = (value & 0xFF) * 0x01010101; break;
+        case 16: value = (value & 0xFFFF) * 0x00010001; break;
+        case 32: break;
+        default: return;
+    }
+    LumoFillSpan(destination, value, CutToVideoPixels(count));
+}
+
+void LumoCopyPixels(std::uint8_t* destination, const std::uint8_t* source, std::size_t count) {
+    std::memcpy(destination, source, CutToVideoPixels(count));
+}
+
+void LumoMaskCopyPixels(std::uint8_t* destination, const std::uint8_t* data, std::size_t count, std::size_t words) {
+    const std::uint8_t* const keep = data + words * sizeof(std::uint32_t);
+    const std::size_t end = CutToVideoPixels(count);
+    for (std::size_t at = 0; at < end; ++at) destination[at] = (destination[at] & keep[at]) | data[at];
+}
