@@ -1,0 +1,23 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cassert>
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+/// The number that is stored at `offset` with its least significant byte first. The caller has checked that it is
+/// there.
+template <class Number>
+constexpr Number LoadLittleEndian(std::span<const uint8_t> bytes, size_t offset = 0) {
+    assert(offset + sizeof(Number) <= bytes.size());
+    std::array<uint8_t, sizeof(Number)> stored{};
+    std::copy_n(bytes.data() + offset, stored.size(), stored.begin());
+    if constexpr (std::endian::native == std::endian::big) std::ranges::reverse(stored);
+    return std::bit_cast<Number>(stored);
+}
+
+}  // namespace platform
