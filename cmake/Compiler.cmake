@@ -7,9 +7,11 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 add_compile_options(
     -Wall -Wextra -Wshadow -Werror
     # Pixels must not depend on whether the processor can fuse a multiplication with an addition.
-    -ffp-contract=off
-    # Error reports name a source file by its place in the project, not on the builder's disk.
-    -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+    -ffp-contract=off)
+
+# Error reports name a source file by its place in the project, whichever way the compiler was led to it.
+file(RELATIVE_PATH relative_source_dir ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/= -fmacro-prefix-map=${relative_source_dir}=)
 
 set(PADDOCK_SANITIZERS "" CACHE STRING "The sanitizers to build with, as -fsanitize takes them")
 if(PADDOCK_SANITIZERS)

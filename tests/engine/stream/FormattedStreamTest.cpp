@@ -1,0 +1,282 @@
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "engine/stream/LumoFormattedStream.h"
+#include "engine/stream/LumoWinFileStream.h"
+#include "support/Errors.h"
+#include "support/FailingStream.h"
+#include "support/Files.h"
+
+namespace {
+
+using testing::ElementsAreArray;
+
+constexpr uint32_t kCanv = LumoFourCC("Canv");
+
+void Put(LumoFormattedStream& file, int32_t id, size_t length) {
+    file.OpenChunk(kCanv, id);
+    file.WriteBytes(Bytes(length, 'a' + id));
+}
+
+uint32_t OffsetOf(const LumoFormattedStream& file, int32_t id) { return file.FindChunk(kCanv, id)->offset; }
+
+TEST(LumoFormattedStream, WritesTheseBytes) {
+    const std::pair<std::function<void(LumoFormattedStream&)>, const char*> cases[] = {
+        {[](auto&) {}, "'0MFS' 00000008 00000001 '0HDR' 00000001 '0HID' 00000008 0000001C 00000000"},
+        {[](auto& file) { Put(file, 1, 10); },
+         "'0MFS' 00000012 'bbbbbbbbbb' 00000002 'Canv' 00000001 00000001 00000008 0000000A"
+         "'0HDR' 00000001 '0HID' 00000012 00000030 00000000"},
+        {[](auto& file) { file.OpenChunk(kCanv, -1); },
+         "'0MFS' 00000008 00000002 'Canv' 00000001 FFFFFFFF 00000000 00000000"
+         "'0HDR' 00000001 '0HID' 00000008 00000030 00000000"},
+        // The last chunk moves down into the hole; what it leaves of the hole stays free.
+        {[](auto& file) {
+             Put(file, 0, 3), Put(file, 1, 4), Put(file, 2, 2);
+             file.DeleteChunk(kCanv, 0);
+         },
+         "'0MFS' 0000000F 'ccabbbb' 00000002 'Canv' 00000002 00000001 0000000B 00000004 00000002 00000008 00000002"
+         "'0HDR' 00000001 '0HID' 0000000F 00000044 00000001 0000000A 00000001"},
+    };
+    for (const auto& [fill, bytes] : cases) {
+        LumoMemoryStream raw;
+        {
+            LumoFormattedStream file(raw);
+            fill(file);
+        }
+        EXPECT_THAT(raw.GetBytes(), ElementsAreArray(Hex(bytes)));
+        EXPECT_FALSE(LumoFormattedStream(raw).FindType(LumoFourCC("0HDR")));
+    }
+}
+
+TEST(LumoFormattedStream, PlacesChunksByItsRules) {
+    LumoMemoryStream raw;
+    LumoFormattedStream file(raw);
+    Put(file, 0, 10), Put(file, 1, 10);
+    file.OpenChunk(kCanv, 0);
+    file.Seek(3, LumoSeek::End);
+    file.WriteBytes(Bytes(10));
+    EXPECT_EQ(file.GetSize(), 20U) << "grows by the whole count";
+    EXPECT_EQ(file.GetPosition(), 17U);
+    EXPECT_EQ(OffsetOf(file, 0), 28U) << "behind the last chunk";
+
+    Put(file, 2, 5);
+    file.SetSize(8);
+    EXPECT_EQ(OffsetOf(file, 2), 8U) << "into the hole, where it grows in place";
+
+    Put(file, 3, 30), Put(file, 4, 3);
+    file.DeleteChunk(kCanv, 0);
+    Put(file, 5, 1);
+    EXPECT_EQ(OffsetOf(file, 5), 28U) << "the largest hole, not the first";
+
+    file.DeleteChunk(kCanv, 3), file.DeleteChunk(kCanv, 4);
+    Put(file, 6, 3);
+    EXPECT_EQ(raw.GetSize(), 32U) << "space at the top is not kept";
+    EXPECT_EQ(file.FirstUnusedID(kCanv), 0);
+    EXPECT_EQ(file.NextUnusedID(kCanv, 1), 3);
+    EXPECT_EQ(file.NextUnusedID(kLumoNullCode, 7), 7);
+}
+
+TEST(LumoFormattedStream, RefusesWhatLiesOutsideTheChunk) {
+    LumoMemoryStream raw;
+    LumoFormattedStream file(raw);
+    uint8_t byte = 0;
+    EXPECT_LUMO_ERROR(StreamAccessFault, file.GetSize());
+    Put(file, 0, 10);
+    EXPECT_LUMO_ERROR(StreamAccessFault, file.Read(&byte, 1));
+    EXPECT_LUMO_ERROR(StreamAccessFault, file.Read(&byte, SIZE_MAX - 3));
+    file.Seek(-1, LumoSeek::Start);
+    EXPECT_EQ(file.GetPosition(), 10U);
+
+    EXPECT_LUMO_ERROR(CantFind, file.CopyChunk(kCanv, 9, kCanv, 0));
+    EXPECT_LUMO_ERROR(CantBuild, file.CopyChunkTo(kCanv, 0, file));
+    EXPECT_LUMO_ERROR(CantBuild, file.CopyChunkFrom(file, 1, kCanv, 0));
+    EXPECT_EQ(file.GetSize(), 10U);
+    EXPECT_FALSE(file.FindChunk(kCanv, 9));
+
+    file.OpenChunk(kCanv, 1);
+    EXPECT_EQ(file.GetPosition(), 0U);
+    file.Read(&byte, 0);
+    EXPECT_LUMO_ERROR(StreamAccessFault, file.ReadByte());
+    file.DeleteChunk(kCanv, 1);
+    EXPECT_LUMO_ERROR(StreamAccessFault, file.WriteByte(0));
+}
+
+TEST(LumoFormattedStream, RefusesDamagedFiles) {
+    for (const char* bytes : {"'0MFS' 000000", "'1MFS' 00000008"}) {
+        LumoMemoryStream raw(Hex(bytes));
+        EXPECT_LUMO_ERROR(BadFormattedStream, LumoFormattedStream{raw}) << bytes;
+    }
+    const std::string data = "'0MFS' 00000010 'aaaabbbb'";
+    const std::string first = data + "00000001 'Canv' 00000002 00000000 00000008 00000004";
+    const std::string damaged[] = {
+        "'0MFS' 00000000",
+        "'0MFS' FFFFFFFF 00000000 00000000",
+        data + "FFFFFFFF",
+        data + "00000001 'Canv' FFFFFFFF",
+        data + "00000002 'Canv' 00000000 'Canv' 00000000 00000000",
+        first + "00000000 0000000C 00000004 00000000",                    // An ID twice.
+        first + "00000001 0000000B 00000004 00000000",                    // Overlaps its neighbour,
+        first + "00000001 00000004 00000004 00000000",                    // the header,
+        first + "00000001 0000000C 00000005 00000000",                    // the index.
+        first + "00000001 0000000C FFFFFFF8 00000000",                    // Its end wraps.
+        first + "00000001 0000000E 00000002 00000001 0000000B 00000002",  // Free space inside a chunk.
+        first + "00000001 0000000C 00000004 00000001",
+    };
+    for (const std::string& bytes : damaged) {
+        LumoMemoryStream raw(Hex(bytes));
+        EXPECT_LUMO_ERROR(NoStreamHeader, LumoFormattedStream{raw}) << bytes;
+    }
+}
+
+TEST(LumoFormattedStream, NeverWritesAReadOnlyFile) {
+    const Bytes bytes = Hex("'0MFS' 00000009 'a' 00000001 'Canv' 00000001 00000000 00000008 00000001 00000000");
+    WriteFile("disc.lmr", bytes);
+    LumoWinFileStream raw("disc.lmr");
+    raw.Open(LumoFileAccess::Read);
+    {
+        LumoFormattedStream file(raw);
+        EXPECT_LUMO_ERROR(OsError, Put(file, 0, 2));
+        EXPECT_EQ(file.ReadByte(), 'a');
+        file.OpenChunk(kCanv, 1);
+        file.Flush();
+    }
+    EXPECT_EQ(ReadFile("disc.lmr"), bytes);
+    EXPECT_EQ(ReadLog(), "");
+}
+
+TEST(LumoFormattedStream, ReportsEachFailureOfTheRawStream) {
+    LumoMemoryStream original;
+    {
+        LumoFormattedStream file(original);
+        Put(file, 0, 40'000), Put(file, 1, 20'000), Put(file, 2, 10);
+    }
+    int operation = 0;
+    for (;; ++operation) {
+        FailingStream raw(original.GetBytes());
+        raw.FailAfter(operation);
+        std::filesystem::remove("log.txt");
+        const auto error = ErrorOf([&] {
+            LumoFormattedStream file(raw);
+            Put(file, 1, 20'001);
+            file.CopyChunk(kCanv, 2, kCanv, 3);
+            file.Flush();
+            file.DeleteChunk(kCanv, 0);
+        });
+        if (!raw.HasFailed()) break;
+        EXPECT_TRUE(error == LumoErrorCode::OsError || ReadLog().find("OS error") != std::string::npos) << operation;
+    }
+    EXPECT_GT(operation, 20);
+}
+
+/// Random operations on a container and on a plain map, which must agree throughout.
+class RandomRun {
+public:
+    explicit RandomRun(LumoStream& raw) : raw_(raw), file_(std::in_place, raw) {}
+
+    void Step() {
+        const Key key = RandomKey();
+        switch (Below(12)) {
+            case 0: Resize(key); break;
+            case 1: Copy(RandomKey(), key); break;
+            case 2: CopyFrom(key); break;
+            case 3:
+            case 4:
+                file_->DeleteChunk(key.first, key.second);
+                model_.erase(key);
+                break;
+            case 5: file_->Flush(); break;
+            case 6:
+                file_->SetCompactionBudget(Below(2));
+                file_.emplace(raw_);
+                break;
+            default: Write(key);
+        }
+    }
+
+    void Check() {
+        std::map<Key, Bytes> found;
+        for (const LumoTypeRecord& type : file_->GetTypes()) {
+            for (const LumoChunkRecord& chunk : type.chunks) {
+                LumoMemoryStream body;
+                file_->CopyChunkTo(type.type, chunk.id, body);
+                found[{type.type, chunk.id}].assign(body.GetBytes().begin(), body.GetBytes().end());
+            }
+        }
+        ASSERT_TRUE(found == model_);
+    }
+
+private:
+    using Key = std::pair<uint32_t, int32_t>;
+
+    uint32_t Below(size_t limit) { return random_() % limit; }
+    Key RandomKey() { return {kCanv + Below(3), static_cast<int32_t>(Below(5)) - 1}; }
+    uint32_t RandomLength() { return Below(Below(20) == 0 ? 40'000 : 60); }
+    Bytes Noise(size_t length) {
+        Bytes bytes(length);
+        for (uint8_t& byte : bytes) byte = random_();
+        return bytes;
+    }
+
+    /// What a chunk gains without being written is undefined: write it now.
+    void Define(Bytes& body, size_t from) {
+        file_->Seek(from, LumoSeek::Start);
+        file_->WriteBytes(std::span(body).subspan(from));
+    }
+
+    void Write(Key key) {
+        Bytes& body = model_[key];
+        const Bytes bytes = Noise(RandomLength());
+        const size_t position = Below(body.size() + 1);
+        file_->OpenChunk(key.first, key.second);
+        file_->Seek(position, LumoSeek::Start);
+        file_->WriteBytes(bytes);
+        const bool grows = position + bytes.size() > body.size();
+        if (grows) body.resize(body.size() + bytes.size());
+        std::ranges::copy(bytes, body.begin() + position);
+        if (grows) Define(body, position + bytes.size());
+    }
+
+    void Resize(Key key) {
+        Bytes& body = model_[key];
+        const size_t oldLength = body.size();
+        body.resize(Below(3) == 0 ? 0 : RandomLength());
+        file_->OpenChunk(key.first, key.second);
+        file_->SetSize(body.size());
+        Define(body, std::min(oldLength, body.size()));
+    }
+
+    void Copy(Key from, Key to) {
+        if (!model_.contains(from)) return;
+        file_->CopyChunk(from.first, from.second, to.first, to.second);
+        model_[to] = Bytes(model_[from]);
+    }
+
+    void CopyFrom(Key key) {
+        LumoMemoryStream source(model_[key] = Noise(RandomLength()));
+        file_->DeleteChunk(key.first, key.second);
+        file_->CopyChunkFrom(source, source.GetSize(), key.first, key.second);
+    }
+
+    LumoStream& raw_;
+    std::optional<LumoFormattedStream> file_;
+    std::map<Key, Bytes> model_;
+    std::mt19937 random_{2026};
+};
+
+TEST(LumoFormattedStream, AgreesWithAPlainMapOverMemoryAndOverAFile) {
+    LumoMemoryStream memory;
+    LumoWinFileStream disk("run.lmr");
+    disk.Open(LumoFileAccess::ReadWrite, true);
+    for (LumoStream* raw : std::initializer_list<LumoStream*>{&memory, &disk}) {
+        RandomRun run(*raw);
+        for (int step = 0; step < 3000; ++step) {
+            run.Step();
+            ASSERT_NO_FATAL_FAILURE(run.Check()) << "step " << step;
+        }
+    }
+    EXPECT_TRUE(std::ranges::equal(memory.GetBytes(), ReadFile("run.lmr")));
+    EXPECT_EQ(ReadLog(), "");
+}
+
+}  // namespace

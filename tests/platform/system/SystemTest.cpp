@@ -1,0 +1,81 @@
+#include <gmock/gmock.h>
+
+#include <array>
+
+#include "platform/system/Clock.h"
+#include "platform/system/File.h"
+#include "platform/system/ProcessWide.h"
+#include "support/Files.h"
+
+namespace platform {
+namespace {
+
+TEST(Clock, ComparesTicksAcrossTheWrap) {
+    RunClockByHand(UINT32_MAX - 4);
+    const uint32_t start = Ticks();
+    Wait(9);
+    EXPECT_FALSE(TickReached(start + 10));
+    Wait(1);
+    EXPECT_TRUE(TickReached(start + 10));
+    EXPECT_TRUE(TickReached(start));
+    EXPECT_EQ(TicksSince(start), 10U);
+}
+
+TEST(File, NamesAreFoundInAnyCaseAndWithBackslashes) {
+    WriteText("SMK/intro.SMK", "");
+    WriteText("Twins/a.txt", "");
+    WriteText("Twins/A.txt", "");
+    const std::pair<std::string, std::string> cases[] = {
+        {"smk\\Intro.smk", "SMK/intro.SMK"},
+        {".\\twins\\a.txt", "./Twins/a.txt"},
+        {"twins\\A.TXT", "Twins/A.txt"},
+        {"smk\\New.smk", "SMK/New.smk"},
+        {"no\\Such", "no/Such"},
+        {std::filesystem::absolute("smk\\INTRO.smk"), std::filesystem::absolute("SMK/intro.SMK")},
+        {std::string("SMK\0/x", 6), ""},
+    };
+    for (const auto& [name, path] : cases) EXPECT_EQ(ResolvePath(name), path) << name;
+}
+
+TEST(File, AFileOpenedAgainMovesAndClosesOnItsOwn) {
+    WriteText("data", "abcd");
+    File first, second;
+    std::array<std::byte, 2> bytes{};
+    ASSERT_FALSE(first.Open("DATA"));
+    ASSERT_FALSE(first.Read(bytes));
+    ASSERT_FALSE(second.OpenAgain(first));
+    first.Close();
+    EXPECT_FALSE(second.Read(bytes));
+    EXPECT_EQ(bytes[0], std::byte{'c'});
+    EXPECT_EQ(second.Read(bytes), std::errc::no_message_available);
+    EXPECT_EQ(first.Open("."), std::errc::is_a_directory);
+}
+
+std::string destroyed;
+
+template <char name>
+struct Named {
+    ~Named() { destroyed += name; }
+};
+constinit ProcessWide<Named<'a'>> a;
+constinit ProcessWide<Named<'c'>> c;
+
+struct NeedsA : Named<'b'> {
+    NeedsA() { *a; }
+    ~NeedsA() { EXPECT_TRUE(a.Get() && !c.Get()); }
+};
+constinit ProcessWide<NeedsA> b;
+
+TEST(ProcessWide, TearsDownTheYoungestFirstAndCanStartAgain) {
+    for (int round = 0; round < 2; ++round) {
+        destroyed.clear();
+        *b;
+        *c;
+        ShutDown();
+        EXPECT_EQ(destroyed, "cba");
+        EXPECT_FALSE(a.Find());
+    }
+}
+
+}  // namespace
+}  // namespace platform
