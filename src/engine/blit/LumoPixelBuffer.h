@@ -2,6 +2,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+/// The raw value of pixel `x` of a row at 1, 4, 8, 16 or 32 bits.
+inline std::uint32_t LumoReadPixelValue(const std::uint8_t* row, int x, int depth) {
+    const std::size_t bit = static_cast<std::size_t>(x) * depth;
+    const std::uint8_t* first = row + bit / 8;
+    if (depth <= 8) return *first >> (8 - depth - bit % 8) & ((1u << depth) - 1);
+    if (depth == 16) {
+        std::uint16_t value;
+        std::memcpy(&value, first, sizeof value);
+        return value;
+    }
+    std::uint32_t value;
+    std::memcpy(&value, first, sizeof value);
+    return value;
+}
 
 /// A view of somebody's pixels, rows from the top down. Pixels smaller than a byte start at its most significant end.
 struct LumoPixelBuffer {
@@ -15,4 +31,9 @@ struct LumoPixelBuffer {
 
     /// The byte in which a pixel starts.
     std::uint8_t* GetAddress(int x, int y) const { return GetRow(y) + std::ptrdiff_t{x} * depth / 8; }
+
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+
+    /// The raw value of a pixel that the buffer contains.
+    std::uint32_t GetValue(int x, int y) const { return LumoReadPixelValue(GetRow(y), x, depth); }
 };
