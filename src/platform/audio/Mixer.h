@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <vector>
 
 #include "platform/audio/SampleSource.h"
@@ -19,6 +20,9 @@ inline constexpr int kMaxVolume = 127;
 
 /// Sends the mix to the host's sound device from now on. A host that has none changes nothing.
 void UseHostSoundDevice();
+
+/// Makes the mix run at the rate of `format`, so that sounds of that format are played as they are.
+std::error_code SetOutputFormat(const WaveFormat& format);
 
 /// Sums all playing voices into one stream of 16-bit stereo frames, which saturates.
 ///

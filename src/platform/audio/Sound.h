@@ -26,7 +26,7 @@ public:
     std::error_code Play();
     /// Holds a playing sound at its position, with its loop count.
     void Pause() { voice_.Pause(); }
-    /// Ends the sound and rewinds it.
+    /// Ends the sound as running out does: it is rewound, and its loop count is 1 again.
     void Stop() { voice_.Stop(); }
 
     /// 0 to `kMaxVolume`, linear; other values are clamped. At first the top.

@@ -10,9 +10,6 @@
 
 namespace platform {
 
-/// Makes the mix run at the rate of `format`, so that buffers of that format are played as they are.
-std::error_code SetPrimarySoundFormat(const WaveFormat& format);
-
 /// Samples that are uploaded once and played by any number of duplicates, each with its own volume and frequency. The
 /// master volume does not apply.
 class SoundBuffer {

@@ -31,7 +31,7 @@ public:
     /// Makes a sound from a copy of the samples of a PCM WAVE image, or gives none.
     std::unique_ptr<Sound> LoadSample(std::span<const uint8_t> image);
     /// Makes a sound of the PCM WAVE image that takes up `size` bytes of `file` from its present position, or gives
-    /// none. The file is read piece by piece as the sound plays, and must stay open for as long as the sound lives.
+    /// none. The file is read piece by piece as the sound plays, through a handle of its own.
     std::unique_ptr<Sound> OpenStream(const File& file, uint32_t size);
 
     /// Why the last load, open or play went wrong; no error if it did not.

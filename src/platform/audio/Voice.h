@@ -29,7 +29,7 @@ public:
     void Play();
     /// Holds a playing voice at its place.
     void Pause();
-    /// Makes the voice done and rewinds it, as running out does.
+    /// Makes the voice done, at frame 0 and with a loop count of 1, as running out does.
     void Stop();
 
     /// The plays that are left, counting the present one.
@@ -57,6 +57,9 @@ private:
     void AddTo(std::span<Sum> sums, uint32_t outputRate, float masterGain);
     void Advance(uint64_t outputFrames, uint32_t outputRate);
 
+    uint64_t FollowingFrame() const;
+    /// Turns a place at or past the end into the next play, or ends the voice.
+    void WrapAround();
     void Finish();
 
     const std::shared_ptr<Mixer> mixer_;

@@ -37,7 +37,7 @@ public:
     /// Gives none when the file cannot be read or holds no complete movie.
     static std::unique_ptr<Movie> Open(std::string_view path, const MovieOptions& options);
     /// Opens the movie that starts at the file's position, and leaves that position at the byte behind the movie (or,
-    /// on failure, alone). Unless the movie is preloaded, the file must stay open for as long as the movie lives.
+    /// on failure, alone). The file may be closed afterwards.
     static std::unique_ptr<Movie> Open(File& file, const MovieOptions& options);
     /// Opens a movie that is already in memory, which counts as preloaded.
     static std::unique_ptr<Movie> Open(std::vector<uint8_t> bytes, const MovieOptions& options);
@@ -60,7 +60,8 @@ public:
     void NextFrame();
 
     /// Whether the time of the current frame has come. The first call starts the movie's clock and its sound, so a
-    /// movie can wait on its first picture for any length of time.
+    /// movie can wait on its first picture for any length of time. The frames that a slow player has missed are all due
+    /// at once; after a second or more (a period or more, without skipping) the movie goes on from where it was.
     bool IsFrameDue();
 
     /// The palette of the current frame, unless it is the one that was taken last. No decoding is needed first.

@@ -13,7 +13,8 @@ struct MovieHeader {
     /// The most pixels that a stored picture may have either way.
     static constexpr int kMaxExtent = 2048;
 
-    /// Gives nothing for too few bytes, a signature other than "SMK2" and "SMK4", no frames, or an impossible size.
+    /// Gives nothing for too few bytes, a signature other than "SMK2" and "SMK4", no frames, or an impossible size or
+    /// period.
     static std::optional<MovieHeader> Parse(std::span<const uint8_t> bytes);
 
     /// The height of the picture as it is shown.
