@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/LumoError.h"
+#include "engine/graphics/worlds/LumoCompBlitterWorld.h"
 #include "engine/graphics/worlds/LumoDeepMaskWorld.h"
 #include "engine/graphics/worlds/LumoKeyedPixmapWorld.h"
 #include "platform/system/ProcessWide.h"
@@ -16,6 +17,7 @@ constinit platform::ProcessWide<LumoGfxWorldFactory> factory;
 LumoGfxWorldFactory::LumoGfxWorldFactory() {
     RegisterKind(LumoKeyedPixmapWorld::CreateInstance, kKeyedPixmapWorldFlags, -1);
     RegisterKind(LumoWinPixmapWorld::CreateInstance, kPixmapWorldFlags, -2);
+    RegisterKind(LumoCompBlitterWorld::CreateInstance, kCompBlitterWorldFlags, -65);
     RegisterKind(LumoMaskWorld::CreateInstance, kMaskWorldFlags, -127);
     RegisterKind(LumoDeepMaskWorld::CreateInstance, kDeepMaskWorldFlags, -127);
 }

@@ -1,10 +1,8 @@
 #include "engine/graphics/worlds/LumoKeyedPixmapWorld.h"
 
 #include "engine/blit/LumoBlit.h"
-#include "engine/blit/LumoPixelState.h"
 #include "engine/blit/LumoSpans.h"
-#include "engine/core/LumoScope.h"
-#include "engine/graphics/colour/LumoScreenTables.h"
+#include "engine/graphics/worlds/LumoBlitSetup.h"
 #include "engine/graphics/worlds/LumoWorldLock.h"
 
 namespace {
@@ -21,18 +19,9 @@ bool TryCopy(LumoGfxWorld& source, LumoGfxWorld& destination, const LumoRect& so
     const LumoPixelBuffer to = destinationLock.GetBuffer();
     if (!from.pixels || !to.pixels || from.depth < 8 || !source.SameFormat(destination)) return false;
 
-    if (to.depth == 8) LumoSelectRasterBuffers(destination.GetPalette());
-    const LumoScopedValue layout(LumoUse565, source.Is565());
-
-    LumoBlitOptions options;
-    if (blendMode != 0) options.blendLevel = blendLevel;
-    std::optional<LumoPixelLock> maskLock;
-    LumoPixelBuffer maskPixels;
-    if (mask) {
-        maskPixels = maskLock.emplace(*mask, LumoPixelAccess::ReadOnly).GetBuffer();
-        options.mask = &maskPixels;
-    }
-    LumoBlit::Copy(from, sourceRect, to, destination.ToPixelX(x), destination.ToPixelY(y), keyValue, options);
+    const LumoBlitSetup setup(destination, mask, blendMode, blendLevel);
+    LumoBlit::Copy(from, sourceRect, to, destination.ToPixelX(x), destination.ToPixelY(y), keyValue,
+                   setup.GetOptions());
     return true;
 }
 
