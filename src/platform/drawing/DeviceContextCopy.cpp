@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -48,6 +49,17 @@ private:
     bool keepsIndices_;
     std::array<Answer, std::size_t{1} << kSlotBits> answers_;
 };
+
+/// Copies pixels of whole bytes as they are, but for any bits that carry nothing, which become 0.
+template <PixelFormat format>
+void CopyRow(std::uint8_t* to, const std::uint8_t* from, int count) {
+    if constexpr (std::popcount(GetValueBits(format)) == BitsPerPixel(format)) {
+        std::memcpy(to, from, static_cast<std::size_t>(count * BitsPerPixel(format) / 8));
+    } else {
+        for (int x = 0; x < count; ++x)
+            PixelAccess<format>::Write(to, x, PixelAccess<format>::Read(from, x) & GetValueBits(format));
+    }
+}
 
 }  // namespace
 
@@ -113,21 +125,15 @@ void DeviceContext::Transfer(Axis columns, Axis rows, const DeviceContext& sourc
     };
 
     // Presenting a frame comes this way: the same format and colours on both sides.
-    const int bytes = target.GetDepth() / 8;
-    if (mode == CopyMode::Copy && !columns.IsStretched() && origin.GetFormat() == target.GetFormat() && bytes > 0 &&
-        std::ranges::equal(source.GetColors(), GetColors())) {
-        const int count = columns.end - columns.begin;
-        for (int y = rows.begin; y < rows.end; ++y) {
-            std::uint8_t* const to = target.GetRow(y) + columns.begin * bytes;
-            const std::uint8_t* const from = getSourceRow(y) + columns.GetSource(columns.begin) * bytes;
-            if (target.GetFormat() == PixelFormat::Rgb32) {
-                using Access = PixelAccess<PixelFormat::Rgb32>;
-                for (int x = 0; x < count; ++x)
-                    Access::Write(to, x, Access::Read(from, x) & GetValueBits(PixelFormat::Rgb32));
-            } else {
-                std::memcpy(to, from, static_cast<std::size_t>(count * bytes));
-            }
-        }
+    if (mode == CopyMode::Copy && !columns.IsStretched() && origin.GetFormat() == target.GetFormat() &&
+        target.GetDepth() >= 8 && std::ranges::equal(source.GetColors(), GetColors())) {
+        const int pixelSize = target.GetDepth() / 8;
+        WithFormat(target.GetFormat(), [&](auto format) {
+            for (int y = rows.begin; y < rows.end; ++y)
+                CopyRow<format>(target.GetRow(y) + columns.begin * pixelSize,
+                                getSourceRow(y) + columns.GetSource(columns.begin) * pixelSize,
+                                columns.end - columns.begin);
+        });
         return;
     }
 
