@@ -1,5 +1,6 @@
 #include "platform/system/Clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -12,6 +13,7 @@ std::atomic<bool> byHand = false;
 std::atomic<uint32_t> handTicks = 0;
 
 void (*waitHook)() = nullptr;
+constexpr uint32_t kHookIntervalMs = 4;
 
 }  // namespace
 
@@ -22,12 +24,16 @@ uint32_t Ticks() {
 }
 
 void Wait(uint32_t milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    if (waitHook) waitHook();
-    if (byHand)
-        handTicks += milliseconds;
-    else
-        std::this_thread::sleep_until(end);
+    auto end = std::chrono::steady_clock::now();
+    do {
+        const uint32_t slice = waitHook ? std::min(milliseconds, kHookIntervalMs) : milliseconds;
+        if (waitHook) waitHook();
+        if (byHand)
+            handTicks += slice;
+        else
+            std::this_thread::sleep_until(end += std::chrono::milliseconds(slice));
+        milliseconds -= slice;
+    } while (milliseconds > 0);
 }
 
 void SetWaitHook(void (*hook)()) { waitHook = hook; }

@@ -15,8 +15,8 @@ inline bool TickReached(uint32_t deadline) { return static_cast<int32_t>(Ticks()
 /// Lets time pass without using the processor. A hand-run clock is simply advanced.
 void Wait(uint32_t milliseconds);
 
-/// Names the function that Wait calls before it sleeps, or none. The display shows its changes from there, so that a
-/// fade is seen although nobody asks for messages.
+/// Names the function that Wait calls before it sleeps and every few milliseconds after that, or none. The display
+/// shows its changes from there, so that a fade is seen although nobody asks for messages.
 void SetWaitHook(void (*hook)());
 
 /// Stops the clock at the given tick; from then on only Wait moves it.

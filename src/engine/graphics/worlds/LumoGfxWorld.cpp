@@ -11,6 +11,7 @@
 #include "engine/graphics/drawing/LumoWinDrawPort.h"
 #include "engine/graphics/screen/LumoPixelValue.h"
 #include "engine/graphics/screen/LumoWinScreenDevice.h"
+#include "engine/graphics/worlds/LumoPlatformRect.h"
 #include "engine/graphics/worlds/LumoWorldLock.h"
 #include "platform/drawing/DeviceContext.h"
 
@@ -19,9 +20,8 @@ namespace {
 /// What a world counts for in the database's budget, beside its pixels.
 constexpr size_t kOwnMemorySize = 68;
 
-platform::Rect ToPlatform(const LumoRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
-
-/// The two ends of a copy through device contexts, locked for as long as it lives.
+/// The two ends of a copy through device contexts, locked for as long as it lives. While either is a lost surface,
+/// nothing is drawn.
 class ContextCopy {
 public:
     ContextCopy(LumoGfxWorld& source, LumoGfxWorld& destination)
@@ -29,19 +29,24 @@ public:
           destinationLock_(destination),
           from_(source.GetDrawInfo().context),
           to_(destination.GetDrawInfo().context) {
-        if (!from_ || !to_) throw LumoError(LumoErrorCode::GfxWorldDraw);
+        if (!source.ArePixelsAvailable() || !destination.ArePixelsAvailable())
+            to_ = nullptr;
+        else if (!from_ || !to_)
+            throw LumoError(LumoErrorCode::GfxWorldDraw);
         if (destination.GetDepth() == 1 && source.GetDepth() >= 16) mode_ = platform::CopyMode::Invert;
     }
 
-    void Copy(const LumoRect& source, int x, int y) const { to_->Copy({x, y}, *from_, ToPlatform(source), mode_); }
+    void Copy(const LumoRect& source, int x, int y) const {
+        if (to_) to_->Copy({x, y}, *from_, ToPlatform(source), mode_);
+    }
 
     void Stretch(const LumoRect& source, const LumoRect& target) const {
-        to_->Stretch(ToPlatform(target), *from_, ToPlatform(source), mode_);
+        if (to_) to_->Stretch(ToPlatform(target), *from_, ToPlatform(source), mode_);
     }
 
 private:
-    LumoWorldLock sourceLock_;
-    LumoWorldLock destinationLock_;
+    LumoContextLock sourceLock_;
+    LumoContextLock destinationLock_;
     platform::DeviceContext* from_;
     platform::DeviceContext* to_;
     platform::CopyMode mode_ = platform::CopyMode::Copy;

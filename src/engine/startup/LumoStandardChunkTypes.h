@@ -1,0 +1,4 @@
+#pragma once
+
+/// Tells the databases how to load palettes, canvases, materials, shapes and sounds.
+void LumoRegisterStandardChunkTypes();

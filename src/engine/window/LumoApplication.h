@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/LumoTargetLink.h"
+#include "engine/window/LumoWinEventManager.h"
+
+/// The program as the engine sees it: the main loop, and the end of the chain of targets.
+class LumoApplication : public LumoTargetLink {
+public:
+    /// Makes the event manager, which thus has the first turn of every pass, and becomes `LumoCurrentTarget`.
+    /// With `configure`, `argument` goes to this class's own `Configure`.
+    explicit LumoApplication(int argument = 0, bool configure = false);
+
+    /// Runs passes until the quit flag is set. The pass that sets it runs to its end.
+    virtual void Run();
+
+    virtual void Configure(int /*argument*/) {}
+
+    /// `kQuitRequested` sets the quit flag.
+    void ListenToMessage(LumoMessage message, void* parameter) override;
+
+    /// Nothing clears the flag again.
+    void SetQuitFlag() { quit_ = true; }
+    bool IsQuitting() const { return quit_; }
+
+    LumoWinEventManager& GetEventManager() { return eventManager_; }
+
+private:
+    LumoWinEventManager eventManager_;
+    bool quit_ = false;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/display/Host.h"
+#include "platform/display/Input.h"
+
+namespace platform {
+
+struct InputState {
+    Point cursor;
+    std::bitset<static_cast<size_t>(MouseButton::Right) + 1> buttons;
+    std::bitset<static_cast<size_t>(Key::Alt) + 1> keys;
+};
+
+/// The state behind the windows, the message queue and the input calls, and their link to the host.
+/// It is the layer's own: the engine uses those calls.
+class Desktop {
+public:
+    static Desktop& Get();
+
+    Desktop() = default;
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    /// Without a host nothing is shown, and input comes from `platform::user` alone.
+    void SetHost(std::unique_ptr<Host> host);
+    Host* GetHost() const { return host_.get(); }
+
+    /// Reads the host's input and shows what has changed, each only if its time has come.
+    void Serve();
+    void PresentNow();
+
+    /// Puts a window in front of those that are shown, or takes it away with its messages.
+    void Add(Window& window);
+    void Remove(Window& window);
+    bool Shows(const Window& window) const;
+
+    /// Passes a window's title and icon on.
+    void Describe(Window& window);
+
+    void Activate(bool active);
+
+    void Post(const Message& message) { queue_.push_back({message, live_}); }
+    void PostToFront(Message message);
+    std::optional<Message> Peek() const;
+    std::optional<Message> DispatchNext();
+    void Drop(MessageKind first, MessageKind last);
+
+    InputState& GetLiveInput() { return live_; }
+
+    /// The state that goes with the message being dispatched, or else the live one.
+    InputState& GetSeenInput() { return dispatched_ ? *dispatched_ : live_; }
+
+    int AddToCursorCount(int change);
+    bool IsCursorVisible() const { return cursorCount_ >= 0; }
+
+private:
+    struct QueuedMessage {
+        Message message;
+        InputState input;
+    };
+
+    std::unique_ptr<Host> host_;
+    std::vector<Window*> windows_;  ///< Those that are shown, the front one last.
+    std::deque<QueuedMessage> queue_;
+    InputState live_;
+    InputState* dispatched_ = nullptr;
+    bool active_ = false;
+    int cursorCount_ = 0;
+    std::uint32_t inputReadAt_ = 0;
+    std::optional<std::uint64_t> presentedRefresh_;
+    std::uint64_t beaconRefresh_ = 0;
+};
+
+}  // namespace platform

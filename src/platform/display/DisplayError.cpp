@@ -1,0 +1,37 @@
+#include "platform/display/DisplayError.h"
+
+#include <string>
+
+namespace platform {
+namespace {
+
+class DisplayCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "display"; }
+
+    std::string message(int value) const override {
+        switch (static_cast<DisplayError>(value)) {
+            case DisplayError::NoHostDisplay: return "there is no display to open a window on";
+            case DisplayError::NoSuchDriver: return "the display driver cannot be opened";
+            case DisplayError::UnsupportedMode: return "the display has no such mode";
+            case DisplayError::NotExclusive: return "the display is not held exclusively";
+            case DisplayError::OutOfMemory: return "there is no memory left for the surface";
+            case DisplayError::BadSize: return "the size or rectangle does not fit";
+            case DisplayError::CannotFlip: return "the surface cannot flip";
+            case DisplayError::FlipPending: return "the last flip has not finished";
+            case DisplayError::SurfaceLost: return "the surface is lost";
+            case DisplayError::SurfaceBusy: return "the surface is locked";
+            case DisplayError::WrongFormat: return "the surface has another pixel format";
+        }
+        return "unknown display error";
+    }
+};
+
+}  // namespace
+
+std::error_code make_error_code(DisplayError error) {
+    static const DisplayCategory category;
+    return {static_cast<int>(error), category};
+}
+
+}  // namespace platform

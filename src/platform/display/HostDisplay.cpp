@@ -1,0 +1,244 @@
+#include "platform/display/HostDisplay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/display/Desktop.h"
+#include "platform/display/DisplayError.h"
+#include "platform/display/Presenter.h"
+
+namespace platform {
+namespace {
+
+struct SdlDelete {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+template <class T>
+using SdlPointer = std::unique_ptr<T, SdlDelete>;
+
+Key KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return Key::Control;
+        case SDLK_LALT:
+        case SDLK_RALT: return Key::Alt;
+        default: return Key::Other;
+    }
+}
+
+/// Types those characters of a UTF-8 text that Latin-1 has.
+void TypeText(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80)
+            user::TypeCharacter(text[i]);
+        else if ((lead == 0xC2 || lead == 0xC3) && ++i < text.size())
+            user::TypeCharacter(static_cast<char>(lead << 6 | (text[i] & 0x3F)));
+    }
+}
+
+/// The host on SDL. The picture is scaled here and handed over as plain pixels: only what changed is touched, and it
+/// costs the same with or without a graphics card.
+class SdlHost final : public Host {
+public:
+    /// Takes over the started video subsystem.
+    explicit SdlHost(bool fullScreen) : fullScreen_(fullScreen) {}
+
+    ~SdlHost() override {
+        CloseWindow();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
+
+    void OpenWindow(const Window& window) override {
+        if (!window_) CreateWindow(window.GetTitle());
+        if (!window_) return;
+        SDL_SetWindowTitle(window_.get(), window.GetTitle().c_str());
+        SetIcon(window.GetIcon());
+    }
+
+    void CloseWindow() override { window_.reset(); }
+
+    void RaiseWindow() override {
+        if (!window_) return;
+        if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_.get());
+        SDL_RaiseWindow(window_.get());
+        // Raising only asks the window manager for the focus, and there may be none.
+        SDL_SetWindowInputFocus(window_.get());
+    }
+
+    void ReadInput() override {
+        for (SDL_Event event; SDL_PollEvent(&event);) Report(event);
+    }
+
+    void Present(const Bitmap& frame, const Rect& changed) override {
+        SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
+        SDL_Surface* canvas = surface ? CanvasFor(*surface) : nullptr;
+        if (!canvas) return;
+        const int stride = canvas->pitch / static_cast<int>(sizeof(std::uint32_t));
+        const Rect written = presenter_.Update(
+            frame, changed, {static_cast<std::uint32_t*>(canvas->pixels), canvas->w, canvas->h, stride});
+        if (written.IsEmpty()) return;
+        SDL_Rect area{written.left, written.top, written.GetWidth(), written.GetHeight()};
+        if (canvas != surface) SDL_BlitSurface(canvas, &area, surface, &area);
+        SDL_UpdateWindowSurfaceRects(window_.get(), &area, 1);
+    }
+
+    void MoveCursor(Point position) override {
+        const Point point = presenter_.ToTarget(position);
+        if (window_) SDL_WarpMouseInWindow(window_.get(), point.x, point.y);
+    }
+
+    void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+    std::optional<MessageBoxAnswer> Ask(const MessageBox& box) override {
+        constexpr Uint32 kOnReturn = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        constexpr Uint32 kOnEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        static constexpr std::array<SDL_MessageBoxButtonData, 3> kButtons{{
+            {kOnReturn | kOnEscape, static_cast<int>(MessageBoxAnswer::Ok), "OK"},
+            {kOnReturn, static_cast<int>(MessageBoxAnswer::Retry), "Retry"},
+            {kOnEscape, static_cast<int>(MessageBoxAnswer::Cancel), "Cancel"},
+        }};
+        const auto buttons =
+            box.buttons == MessageBoxButtons::Ok ? std::span(kButtons).first(1) : std::span(kButtons).subspan(1);
+        const SDL_MessageBoxData data{SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                      window_.get(),
+                                      box.caption.c_str(),
+                                      box.text.c_str(),
+                                      static_cast<int>(buttons.size()),
+                                      buttons.data(),
+                                      nullptr};
+        int pressed = -1;
+        if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) return std::nullopt;
+        return static_cast<MessageBoxAnswer>(pressed);
+    }
+
+private:
+    void CreateWindow(const std::string& title) {
+        const ScreenMode mode = Screen::Get().GetMode();
+        SDL_Rect place{0, 0, mode.width, mode.height};
+        Uint32 flags = SDL_WINDOW_RESIZABLE;
+        if (fullScreen_) {
+            // Without a window manager the flag does nothing, so the window has the monitor's size from the start.
+            SDL_GetDisplayBounds(0, &place);
+            flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        } else {
+            // The largest whole multiple that leaves room for a frame.
+            SDL_GetDisplayUsableBounds(0, &place);
+            const int scale = std::max(1, std::min((place.w - 1) / mode.width, (place.h - 1) / mode.height));
+            place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width * scale, mode.height * scale};
+        }
+        window_.reset(SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags));
+        ShowAllAgain();
+    }
+
+    void SetIcon(const Icon& icon) {
+        if (icon.side <= 0 || icon.pixels.size() < static_cast<size_t>(icon.side) * icon.side) return;
+        const SdlPointer<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(icon.pixels.data()), icon.side, icon.side, 32,
+            icon.side * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888));
+        if (surface) SDL_SetWindowIcon(window_.get(), surface.get());
+    }
+
+    /// The window's own surface when it has the presenter's format, as it nearly always does; else one to copy from.
+    SDL_Surface* CanvasFor(SDL_Surface& surface) {
+        if (surface.format->format == SDL_PIXELFORMAT_RGB888) return &surface;
+        if (!canvas_ || canvas_->w != surface.w || canvas_->h != surface.h)
+            canvas_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface.w, surface.h, 32, SDL_PIXELFORMAT_RGB888));
+        return canvas_.get();
+    }
+
+    void ShowAllAgain() {
+        presenter_.Forget();
+        Bitmap& frame = Screen::Get().GetFrameBuffer();
+        frame.MarkChanged(frame.GetBounds());
+    }
+
+    void Report(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_MOUSEMOTION: user::MovePointer(presenter_.ToFrame({event.motion.x, event.motion.y})); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: Report(event.button); break;
+            case SDL_KEYDOWN: user::PressKey(KeyOf(event.key.keysym.sym)); break;
+            case SDL_KEYUP: user::ReleaseKey(KeyOf(event.key.keysym.sym)); break;
+            case SDL_TEXTINPUT: TypeText(event.text.text); break;
+            case SDL_WINDOWEVENT: Report(event.window); break;
+            case SDL_QUIT: user::CloseWindow(); break;
+            default: break;
+        }
+    }
+
+    void Report(const SDL_MouseButtonEvent& event) {
+        if (event.button != SDL_BUTTON_LEFT && event.button != SDL_BUTTON_RIGHT) return;
+        const MouseButton button = event.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right;
+        user::MovePointer(presenter_.ToFrame({event.x, event.y}));
+        (event.state == SDL_PRESSED ? user::PressButton : user::ReleaseButton)(button);
+    }
+
+    void Report(const SDL_WindowEvent& event) {
+        switch (event.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: ShowAllAgain(); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: user::Activate(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: user::Activate(false); break;
+            case SDL_WINDOWEVENT_CLOSE: user::CloseWindow(); break;
+            default: break;
+        }
+    }
+
+    bool fullScreen_;
+    SdlPointer<SDL_Window> window_;
+    SdlPointer<SDL_Surface> canvas_;
+    Presenter presenter_;
+};
+
+/// Left to itself, SDL would probe displays that are not there, noisily, and end up on one that nobody can see.
+std::string DriversToTry() {
+    std::string drivers;
+    if (std::getenv("DISPLAY")) drivers += "x11,";
+    if (std::getenv("WAYLAND_DISPLAY")) drivers += "wayland,";
+    return drivers + "kmsdrm";
+}
+
+}  // namespace
+
+std::error_code OpenHostDisplay(const DisplaySettings& settings) {
+    if (const std::error_code error = Screen::Get().SetDesktop(settings.desktop)) return error;
+    if (Desktop::Get().GetHost()) return {};
+
+    // SDL's environment variables override these hints.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, DriversToTry().c_str());
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (SDL_WasInit(0) == 0) SDL_Quit();
+        return DisplayError::NoHostDisplay;
+    }
+    // X11 takes pixels through shared memory; a detour through OpenGL would only send the whole window each time.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    Desktop::Get().SetHost(std::make_unique<SdlHost>(settings.fullScreen));
+    return {};
+}
+
+}  // namespace platform

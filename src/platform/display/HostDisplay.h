@@ -1,0 +1,21 @@
+#pragma once
+
+#include <system_error>
+
+#include "platform/drawing/Screen.h"
+
+namespace platform {
+
+struct DisplaySettings {
+    ScreenMode desktop;      ///< The screen's mode until the program sets another; never the monitor's.
+    bool fullScreen = true;  ///< Otherwise the picture is shown in a window that the user can resize.
+};
+
+/// Connects the layer to the user's display, until `ShutDown`. From then on the front `Window` is a real one, in which
+/// the screen is shown as large as its proportions allow, sharp and on black.
+///
+/// Prints nothing. `DisplayError::NoHostDisplay` when there is no display, and an error of `Screen::SetDesktop` when
+/// the settings make no sense.
+[[nodiscard]] std::error_code OpenHostDisplay(const DisplaySettings& settings = {});
+
+}  // namespace platform

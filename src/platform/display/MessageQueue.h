@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/display/Message.h"
+
+namespace platform {
+
+/// Appends a message to the program's queue.
+void PostMessage(const Message& message);
+
+/// The next message, left where it is. A window that needs painting gets its `Paint` once nothing else waits.
+///
+/// This is where the host's input is read and the picture is shown. With no message to give it waits a millisecond,
+/// which is what keeps a main loop that never sleeps from using up a processor.
+std::optional<Message> PeekMessage();
+
+/// Removes the next message, hands it to the procedure of its window, if it has one, and returns it. Never waits.
+///
+/// While the procedure runs, the cursor, the buttons and the keys read as they stood when the message was posted, so
+/// a click keeps its place however long it was queued.
+std::optional<Message> DispatchNextMessage();
+
+/// Drops, unhandled, every waiting message with a kind from `first` to `last`; input that the host still holds too.
+void DropMessages(MessageKind first, MessageKind last);
+
+}  // namespace platform
