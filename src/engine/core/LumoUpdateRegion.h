@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/LumoShortRect.h"
@@ -26,6 +27,7 @@ public:
     bool IsEmpty() const { return rects_.empty(); }
     size_t GetCount() const { return rects_.size(); }
 
+    std::span<const LumoShortRect> GetRects() const { return rects_; }
     auto begin() const { return rects_.begin(); }
     auto end() const { return rects_.end(); }
 

@@ -20,6 +20,7 @@ enum class LumoSpecialKey {
     Backspace = 2,
     Return = 3,
     Delete = 4,
+    Enter = 5,  ///< No key gives it. Controls take it as `Return`.
     Left = 6,
     Right = 7,
     Up = 8,

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/scene/Lumo3DPoint.h"
+#include "engine/scene/LumoElementContainer.h"
+#include "engine/scene/LumoMotion.h"
+
+class LumoElement;
+class LumoWorld;
+
+/// Anything with a place in a world: a position, a movement and children. Only elements can be seen.
+///
+/// What a node is linked into owns it, and deletes it if it is still there at the end. A node may be deleted at any
+/// time but during its own `UpdateFrame` or that of a descendant; from there, `MarkDead` does it.
+class LumoNode : public LumoElementContainer, public LumoMotion {
+public:
+    LumoNode() = default;
+    ~LumoNode() override;
+
+    bool IsElement() const { return element_ != nullptr; }
+    LumoElement* AsElement() const { return element_; }
+
+    int32_t GetID() const { return id_; }
+    void SetID(int32_t id) { id_ = id; }
+
+    // Linking. A node always joins the end of a list.
+
+    /// Both leave whatever the node was in, and take its descendants along.
+    void LinkToWorld(LumoWorld& world);
+    void LinkToElement(LumoElement& parent);
+
+    /// Joins a loose container, and stays in any world or parent as well.
+    void LinkToContainer(LumoElementContainer& container);
+
+    /// Leaves the loose container if there is one, else the parent or the world. The caller owns what is in neither.
+    void Unlink();
+
+    LumoWorld* GetWorld() const { return world_; }
+    LumoElement* GetParent() const { return parent_; }
+
+    /// Has the world delete the node in its next update.
+    void MarkDead() { dead_ = true; }
+    bool IsDead() const { return dead_; }
+
+    // Position.
+
+    /// Relative to the parent.
+    const Lumo3DPoint& GetPosition() const { return position_; }
+    virtual void SetPosition(float x, float y, float z);
+    void MoveBy(float dx, float dy, float dz);
+
+    /// Where the node shows, relative to its parent and in the world. An anim adds its frame's offset.
+    virtual float GetX() const { return position_.x; }
+    virtual float GetY() const { return position_.y; }
+    float GetZ() const { return position_.z; }
+    virtual float GetAbsoluteX() const { return absolute_.x; }
+    virtual float GetAbsoluteY() const { return absolute_.y; }
+    virtual float GetAbsoluteZ() const { return absolute_.z; }
+
+    /// Called by the world in every frame; takes one step of the motion.
+    virtual void UpdateFrame();
+
+    /// Pauses nest, and callers pair them: any count but 0 holds the node still.
+    virtual void SetPaused(bool paused) { pauseCount_ += paused ? 1 : -1; }
+    int GetPauseCount() const { return pauseCount_; }
+
+    // Visibility.
+
+    /// Hides nest, and callers pair them: any count but 0 hides the node.
+    void SetHidden(bool hidden) { SetHideCount(hideCount_ + (hidden ? 1 : -1)); }
+    virtual void SetHideCount(int count) { hideCount_ = count; }
+    int GetHideCount() const { return hideCount_; }
+    bool IsHidden() const { return hideCount_ != 0; }
+
+    /// Whether neither the node nor any of its ancestors is hidden.
+    bool IsVisible() const;
+
+protected:
+    /// For `LumoElement`, which passes itself.
+    explicit LumoNode(LumoElement* element) : element_(element) {}
+
+    /// Recomputes the absolute position of the node and of its descendants.
+    virtual void UpdateAbsolutePosition();
+
+    Lumo3DPoint position_;
+
+private:
+    friend class LumoDepthSorter;
+
+    void LinkTo(LumoElementContainer& home, LumoElement* parent, LumoWorld* world);
+    void LeaveHome();
+    void SetWorld(LumoWorld* world);
+
+    LumoElement* const element_ = nullptr;
+    LumoWorld* world_ = nullptr;
+    LumoElement* parent_ = nullptr;
+    int hideCount_ = 0;
+    int pauseCount_ = 0;
+    bool dead_ = false;
+    int32_t id_ = 0;
+    Lumo3DPoint absolute_;
+    std::optional<float> sortKey_;                    ///< What the node's list was last sorted by.
+    LumoObjectList<LumoNode>::Entry homeEntry_;       ///< In the parent, else in the world.
+    LumoObjectList<LumoNode>::Entry containerEntry_;  ///< In a loose container.
+};

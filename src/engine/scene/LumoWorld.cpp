@@ -1,0 +1,181 @@
+#include "engine/scene/LumoWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/LumoUpdateRegion.h"
+#include "engine/graphics/worlds/LumoKeyedPixmapWorld.h"
+#include "engine/scene/LumoColorBackground.h"
+#include "engine/scene/LumoDepthSorter.h"
+#include "engine/scene/LumoLayerRenderer.h"
+#include "engine/scene/LumoNode.h"
+#include "engine/scene/LumoSceneMouse.h"
+#include "engine/scene/LumoViewport.h"
+#include "engine/window/LumoDisplayCanvas.h"
+#include "platform/system/ProcessWide.h"
+
+namespace {
+
+constexpr uint32_t kMeasuredTurns = 16;
+constexpr uint32_t kIdleFrameTime = 20;  ///< For a machine whose turns take no measurable time.
+constexpr uint32_t kStallTime = 500;
+
+int liveWorldCount = 0;
+constinit platform::ProcessWide<LumoKeyedPixmapWorld> offscreenWorld;
+
+void UpdateElements(LumoElementContainer& container) {
+    container.GetChildren().ForEach([](LumoNode& node) {
+        node.UpdateFrame();
+        if (node.IsDead())
+            delete &node;
+        else if (!node.GetChildren().IsEmpty())
+            UpdateElements(node);
+    });
+}
+
+void PauseElements(LumoElementContainer& container, bool paused) {
+    for (LumoNode* node : container.GetChildren()) {
+        node->SetPaused(paused);
+        PauseElements(*node, paused);
+    }
+}
+
+}  // namespace
+
+LumoWorld::LumoWorld() {
+    SetBackground(std::make_unique<LumoColorBackground>());
+    redrawAll_ = false;
+    ++liveWorldCount;
+}
+
+LumoWorld::~LumoWorld() {
+    background_.reset();
+    // With the viewports gone first, the dying elements have nothing to invalidate.
+    viewports_.DeleteAll();
+    GetChildren().DeleteAll();
+    if (--liveWorldCount == 0) offscreenWorld.Reset();
+}
+
+LumoGfxWorld& LumoWorld::GetOffscreenWorld(int width, int height) {
+    if (offscreenWorld->GetWidth() < width || offscreenWorld->GetHeight() < height)
+        offscreenWorld->Create(width, height);
+    return *offscreenWorld;
+}
+
+LumoViewport& LumoWorld::AddViewport() { return *new LumoViewport(*this); }
+
+std::unique_ptr<LumoLayerRenderer> LumoWorld::CreateLayer(LumoViewport&) { return nullptr; }
+
+void LumoWorld::SetBackground(std::unique_ptr<LumoBackground> background) {
+    background_ = std::move(background);
+    if (background_) background_->world_ = this;
+    // What the renderers have cached is the old background's.
+    for (const LumoViewport* viewport : viewports_)
+        if (LumoLayerRenderer* renderer = viewport->GetRenderer()) renderer->ReleaseBuffer();
+    InvalidateAll();
+}
+
+void LumoWorld::SetTimingMode(LumoTimingMode mode) {
+    clock_.Reset();
+    timingMode_ = mode;
+}
+
+void LumoWorld::SetFrameTime(uint32_t frameTime) {
+    clock_.Reset();
+    frameTime_ = frameTime;
+}
+
+bool LumoWorld::IsFrameDue() {
+    if (pauseCount_ != 0) return false;
+    if (clock_.IsStopped()) clock_.Restart();
+    const uint32_t elapsed = clock_.Sample();
+    if (timingMode_ == LumoTimingMode::Measured) MeasureFrameTime(elapsed);
+    if (timingMode_ != LumoTimingMode::EveryTurn && elapsed < frameTime_) return false;
+    clock_.Restart();
+    return true;
+}
+
+void LumoWorld::MeasureFrameTime(uint32_t elapsed) {
+    if (elapsed == 0) {
+        frameTime_ = kIdleFrameTime;
+    } else if (measuredCount_ == kMeasuredTurns || (elapsed >= kStallTime && measuredCount_ > 0)) {
+        frameTime_ = measuredSum_ / measuredCount_;
+    } else {
+        ++measuredCount_;
+        measuredSum_ += elapsed;
+        return;
+    }
+    measuredCount_ = 0;
+    measuredSum_ = 0;
+}
+
+void LumoWorld::SetPaused(bool paused) {
+    if (pauseCount_ == (paused ? 0 : 1)) {
+        clock_.Reset();
+        PauseElements(*this, paused);
+    }
+    pauseCount_ += paused ? 1 : -1;
+}
+
+void LumoWorld::SpendTime() {
+    clock_.Sample();
+    const LumoFrameClock::Freeze freeze(clock_);
+    if (elapsedClamp_ != 0) clock_.Clamp(elapsedClamp_);
+    if (IsFrameDue()) RenderFrame(false);
+}
+
+void LumoWorld::RenderFrame(bool force) {
+    const LumoFrameClock::Freeze freeze(clock_);
+    if (force) InvalidateAll();
+    for (LumoViewport* viewport : viewports_) viewport->Update();
+    if (pauseCount_ == 0) {
+        UpdateElements(*this);
+        if (LumoDepthSorter* sorter = GetSorter()) sorter->Sort();
+    }
+    // An element's update may have paused the world.
+    if (pauseCount_ == 0 || force) RenderViewports();
+}
+
+void LumoWorld::RenderViewports() {
+    try {
+        for (LumoViewport* viewport : viewports_) viewport->Render();
+        FlushUpdateRequests();
+        redrawAll_ = false;
+    } catch (...) {
+        // Nobody knows how much of the frame was drawn.
+        requests_.clear();
+        InvalidateAll();
+        throw;
+    }
+}
+
+void LumoWorld::InvalidateRect(const LumoRect& rect) {
+    if (redrawAll_) return;
+    for (const LumoViewport* viewport : viewports_)
+        if (LumoLayerRenderer* renderer = viewport->GetRenderer()) renderer->InvalidateRect(viewport->ToVisible(rect));
+}
+
+void LumoWorld::AddUpdateRequest(const LumoUpdateRequest& request) {
+    const auto sameCanvas = [&](const LumoUpdateRequest& queued) { return queued.canvas == request.canvas; };
+    if (request.unique && std::any_of(requests_.begin(), requests_.end(), sameCanvas)) return;
+    requests_.push_back(request);
+}
+
+void LumoWorld::FlushUpdateRequests() {
+    while (!requests_.empty()) {
+        const LumoUpdateRequest request = requests_.back();
+        requests_.pop_back();
+        const LumoShortRect rect = LumoShortRect::From(request.rect);
+        request.canvas->Present(&rect, request.region);
+        request.canvas->ClearFullPresent();
+        if (request.clearRegion && request.region) request.region->Clear();
+    }
+}
+
+void LumoWorld::ListenToMessage(LumoMessage message, void* parameter) {
+    if (message != kElementQuery) return;
+    auto& mouse = *static_cast<LumoSceneMouse*>(parameter);
+    for (const LumoViewport* viewport : viewports_) {
+        if (LumoLayerRenderer* renderer = viewport->GetRenderer()) renderer->HitTest(mouse);
+        if (mouse.hit != LumoHit::Nothing) return MarkHandled();
+    }
+}
