@@ -1,0 +1,175 @@
+#include "bench/Harness.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "platform/system/Clock.h"
+#include "platform/system/ProcessWide.h"
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Many short runs in a shuffled order, of which the best counts: other load on the machine only ever adds time.
+constexpr int kRepetitions = 15;
+constexpr double kSecondsPerRun = 0.02;
+
+struct Case {
+    std::string name;
+    Body body;
+    std::vector<Peer> peers;
+};
+
+std::vector<void (*)()>& Suites() {
+    static std::vector<void (*)()> suites;
+    return suites;
+}
+
+std::vector<Case> cases;
+
+/// Keeps the least processor time that an iteration of each body took.
+class BestTimes : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context& context) override {
+        PrintBasicContext(&GetErrorStream(), context);
+        return true;
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.error_occurred) {
+                if (failed_.insert(name).second) GetErrorStream() << name << ": " << run.error_message << '\n';
+            } else if (run.run_type == Run::RT_Iteration) {
+                const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+                double& best = seconds_.try_emplace(name, seconds).first->second;
+                best = std::min(best, seconds);
+            }
+        }
+    }
+
+    bool AnyFailed() const { return !failed_.empty(); }
+    double GetMicroseconds(const std::string& name) const { return seconds_.at(name) * 1e6; }
+
+private:
+    std::map<std::string, double> seconds_;
+    std::set<std::string> failed_;
+};
+
+/// The current folder for as long as it lives.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        if (!mkdtemp(path_.data())) std::abort();
+        fs::current_path(path_);
+        setenv("XDG_CONFIG_HOME", (path_ + "/config").c_str(), 1);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+
+private:
+    std::string path_ = fs::temp_directory_path() / "paddock-bench-XXXXXX";
+};
+
+void Register(const std::string& name, const Body& body, bool once) {
+    benchmark::internal::Benchmark* registered =
+        benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) {
+            platform::RunClockByHand(0);
+            body(state);
+            platform::ShutDown();
+        });
+    // The time of the whole process, so that no peer gains by a thread of its own.
+    registered->MeasureProcessCPUTime();
+    if (once) {
+        registered->Iterations(1);
+    } else {
+        registered->MinTime(kSecondsPerRun)->Repetitions(kRepetitions);
+    }
+}
+
+/// Prints a Markdown table, and returns how many of its rows fall short.
+int PrintComparisons(const BestTimes& times) {
+    constexpr const char* kHeading = "| %-38s | %10s | %-34s | %10s | %7s | %7s |\n";
+    const auto rule = [](size_t length) { return std::string(length - 1, '-') + ':'; };
+    std::printf(kHeading, "case", "time (us)", "peer", "time (us)", "ratio", "target");
+    std::printf(kHeading, std::string(38, '-').c_str(), rule(10).c_str(), std::string(34, '-').c_str(),
+                rule(10).c_str(), rule(7).c_str(), rule(7).c_str());
+
+    int shortfalls = 0;
+    for (const Case& measured : cases) {
+        for (const Peer& peer : measured.peers) {
+            const double own = times.GetMicroseconds(measured.name);
+            const double other = times.GetMicroseconds(peer.name);
+            const bool reached = other / own >= peer.target;
+            std::printf("| %-38s | %10.2f | %-34s | %10.2f | %#6.3gx | %6.2gx |%s\n", measured.name.c_str(), own,
+                        peer.name.c_str(), other, other / own, peer.target, reached ? "" : " FALLS SHORT");
+            shortfalls += reached ? 0 : 1;
+        }
+    }
+    return shortfalls;
+}
+
+int Run(std::string_view filter, bool once) {
+    for (const auto addCases : Suites()) addCases();
+    std::erase_if(cases, [filter](const Case& candidate) { return candidate.name.find(filter) == std::string::npos; });
+    if (cases.empty()) {
+        std::fprintf(stderr, "No case has such a name.\n");
+        return EXIT_FAILURE;
+    }
+
+    std::set<std::string> peerNames;
+    for (const Case& chosen : cases) {
+        Register(chosen.name, chosen.body, once);
+        for (const Peer& peer : chosen.peers)
+            if (peerNames.insert(peer.name).second) Register(peer.name, peer.body, once);
+    }
+
+    const ScratchFolder scratch;
+    BestTimes times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    if (times.AnyFailed()) return EXIT_FAILURE;
+    if (once) {
+        std::printf("%zu cases and %zu peers ran.\n", cases.size(), peerNames.size());
+        return EXIT_SUCCESS;
+    }
+    const int shortfalls = PrintComparisons(times);
+    if (shortfalls > 0) std::printf("\n%d short of the target.\n", shortfalls);
+    return shortfalls > 0 ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+}  // namespace
+
+void Compare(std::string name, Body body, std::vector<Peer> peers) {
+    cases.push_back({std::move(name), std::move(body), std::move(peers)});
+}
+
+Suite::Suite(void (*addCases)()) { Suites().push_back(addCases); }
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    bool once = false;
+    std::string_view filter;
+    for (const std::string_view argument : std::vector<std::string_view>(argv + 1, argv + argc)) {
+        if (argument == "--once") {
+            once = true;
+        } else {
+            filter = argument;
+        }
+    }
+
+    char shuffle[] = "--benchmark_enable_random_interleaving=true";
+    char* options[] = {argv[0], shuffle};
+    int optionCount = 2;
+    benchmark::Initialize(&optionCount, options);
+    return bench::Run(filter, once);
+}
