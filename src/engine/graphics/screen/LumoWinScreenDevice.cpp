@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "engine/graphics/screen/LumoWinPaletteDriver.h"
+#include "engine/graphics/worlds/LumoGfxWorldFactory.h"
 #include "engine/graphics/worlds/LumoKeyedPixmapWorld.h"
+#include "engine/graphics/worlds/LumoTextureWorld.h"
 #include "platform/drawing/Screen.h"
 #include "platform/system/ProcessWide.h"
 
@@ -33,6 +35,8 @@ LumoWinScreenDevice::LumoWinScreenDevice(SkipPlatform) {}
 LumoWinScreenDevice::LumoWinScreenDevice() {
     LumoWinScreenDevice::BuildDriverList();
     LumoWinScreenDevice::BuildRendererList();
+    LumoGfxWorldFactory::GetFactory().RegisterTextureCreator(LumoTextureWorld::CreateInstance,
+                                                             LumoRasterizerKind::Software);
 }
 
 LumoWinScreenDevice::~LumoWinScreenDevice() {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+/// The number formats of the textured pipeline. Every conversion and division truncates toward zero, every sum wraps
+/// in 32 bits, and none of them traps or is undefined, whatever it is given.
+namespace textured {
+
+// Fraction bits.
+inline constexpr int kTextureBits = 23;  ///< u and v on an edge or a span: texels times 1/w.
+inline constexpr int kInvWBits = 30;
+inline constexpr int kDepthBits = 32;
+inline constexpr int kLevelBits = 16;  ///< A Gouraud light level.
+inline constexpr int kTexelBits = 20;  ///< A texel column or row, after the perspective divide.
+
+/// A z-buffer entry holds the top 16 bits of a depth.
+inline constexpr int kDepthToEntryShift = 16;
+
+/// `value` with `fractionBits` fraction bits; 0 for what is not a number or too large to have low bits.
+inline int64_t ToFixed(double value, int fractionBits) {
+    const double scaled = value * static_cast<double>(int64_t{1} << fractionBits);
+    return std::abs(scaled) < 0x1p62 ? static_cast<int64_t>(scaled) : 0;
+}
+
+/// The column or row of a position. Positions far outside any target are brought nearer, so that lengths fit an int.
+inline int ToCell(double position) { return static_cast<int>(std::clamp(position, -0x1p24, 0x1p24)); }
+
+/// Divides several integers by one positive divisor at the price of a single division.
+class Divisor {
+public:
+    /// An exact quotient may come out of two roundings a hair low, and would then lose a whole unit. This factor
+    /// outweighs both, yet is far too small to lift an inexact quotient of up to 48 bits to the next integer.
+    static constexpr double kBias = 1 + 0x1p-50;
+
+    explicit Divisor(int divisor) : reciprocal_(kBias / divisor) {}
+
+    int64_t Divide(int64_t dividend) const { return static_cast<int64_t>(static_cast<double>(dividend) * reciprocal_); }
+
+private:
+    double reciprocal_;
+};
+
+/// A fixed-point value that changes by equal steps, down an edge or along a span.
+struct Ramp {
+    uint32_t value;
+    uint32_t step;
+
+    void Advance(int steps) { value += step * static_cast<uint32_t>(steps); }
+};
+
+}  // namespace textured

@@ -1,0 +1,121 @@
+// Compiled once for each instruction set, hence the guard that toggles.
+#if defined(PADDOCK_TEXTURED_PIXEL_STAGES_INL_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef PADDOCK_TEXTURED_PIXEL_STAGES_INL_H
+#undef PADDOCK_TEXTURED_PIXEL_STAGES_INL_H
+#else
+#define PADDOCK_TEXTURED_PIXEL_STAGES_INL_H
+#endif
+
+#include "engine/raster/textured/PixelFormats-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace textured::HWY_NAMESPACE {
+
+/// Which pixel of its span each lane holds.
+TEXTURED_STAGE Words GetPositions(int first) { return hn::Iota(kWords, 0) + Splat(static_cast<uint32_t>(first)); }
+
+TEXTURED_STAGE Mask TestCoverage(Words positions, int count) {
+    return Below(positions, Splat(static_cast<uint32_t>(count)));
+}
+
+TEXTURED_STAGE Mask TestKey(Mask drawn, Words texels, uint32_t key) { return hn::AndNot(texels == Splat(key), drawn); }
+
+/// A pixel must be strictly nearer than the z-buffer's. Whatever is drawn, transparent or not, leaves its depth there.
+TEXTURED_STAGE Mask TestAndStoreDepth(Mask drawn, const Ramp& z, Words positions, uint16_t* entries) {
+    const Words stored = LoadWidened(entries);
+    const Words depths = hn::ShiftRight<kDepthToEntryShift>(Sample(z, positions));
+    drawn = hn::And(drawn, Below(depths, stored));
+    StoreWhere(drawn, depths, stored, entries);
+    return drawn;
+}
+
+/// Full light is one short of the divisor, so even white darkens by a step.
+template <int channelBits>
+TEXTURED_STAGE Colors Modulate(Colors colors, Colors levels) {
+    return {hn::ShiftRight<channelBits>(colors.red * levels.red),
+            hn::ShiftRight<channelBits>(colors.green * levels.green),
+            hn::ShiftRight<channelBits>(colors.blue * levels.blue)};
+}
+
+template <int channelBits>
+TEXTURED_STAGE Colors AddSaturated(Colors colors, Colors levels) {
+    const Words full = Splat((1u << channelBits) - 1);
+    return {hn::Min(colors.red + levels.red, full), hn::Min(colors.green + levels.green, full),
+            hn::Min(colors.blue + levels.blue, full)};
+}
+
+TEXTURED_STAGE Colors Mix(Colors own, Colors other, const MixWeights& weights) {
+    constexpr int kShift = MixWeights::kFractionBits;
+    const Words ownWeight = Splat(weights.own);
+    const Words otherWeight = Splat(weights.other);
+    return {hn::ShiftRight<kShift>(own.red * ownWeight + other.red * otherWeight),
+            hn::ShiftRight<kShift>(own.green * ownWeight + other.green * otherWeight),
+            hn::ShiftRight<kShift>(own.blue * ownWeight + other.blue * otherWeight)};
+}
+
+TEXTURED_STAGE Colors Fog(const TexturedSpanContext& context, Colors colors) {
+    return Mix(colors, {Splat(context.fogRed), Splat(context.fogGreen), Splat(context.fogBlue)}, context.fog);
+}
+
+TEXTURED_STAGE Colors Mean(Colors a, Colors b) {
+    return {hn::ShiftRight<1>(a.red + b.red), hn::ShiftRight<1>(a.green + b.green), hn::ShiftRight<1>(a.blue + b.blue)};
+}
+
+TEXTURED_STAGE Words MaskedMean(Words a, Words b, uint32_t mask) {
+    return hn::ShiftRight<1>((a & Splat(mask)) + (b & Splat(mask)));
+}
+
+/// The diffuse or the specular levels, from the channel `red` on, at the span's positions.
+template <TexturedLighting lighting, LightChannel red>
+TEXTURED_STAGE Colors GetLevels(const TexturedSpanContext& context, const TexturedSpan& span, Words positions) {
+    if constexpr (lighting == TexturedLighting::Gouraud) {
+        return {hn::ShiftRight<kLevelBits>(Sample(span.light[red], positions)),
+                hn::ShiftRight<kLevelBits>(Sample(span.light[red + 1], positions)),
+                hn::ShiftRight<kLevelBits>(Sample(span.light[red + 2], positions))};
+    } else {
+        return {Splat(context.flatLight[red]), Splat(context.flatLight[red + 1]), Splat(context.flatLight[red + 2])};
+    }
+}
+
+template <int channelBits, TexturedLighting lighting>
+TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const TexturedSpan& span, Words positions,
+                                 Colors colors) {
+    using enum TexturedLighting;
+    if constexpr (lighting != Flat && lighting != FlatSpec)
+        colors = Modulate<channelBits>(colors, GetLevels<lighting, kDiffuseRed>(context, span, positions));
+    if constexpr (lighting != Flat && lighting != FlatDiff)
+        colors = AddSaturated<channelBits>(colors, GetLevels<lighting, kSpecularRed>(context, span, positions));
+    return colors;
+}
+
+/// The pixels that a member makes of its texels and of the pixels behind them.
+///
+/// Fog comes after the blend and before the half mix: it tints what shows through a blended polygon, but not what shows
+/// through a half-transparent one.
+template <TexturedFormat format, TexturedTransparency transparency, bool fog, TexturedLighting lighting>
+TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const TexturedSpan& span, Words positions, Words texels,
+                           Words behind) {
+    using enum TexturedTransparency;
+    using Format = PixelFormat<format>;
+    constexpr bool kHalfOnPixels = transparency == Half && Format::kHalfMask != 0;
+    constexpr bool kHalfOnChannels = transparency == Half && !kHalfOnPixels;
+
+    // Where no stage needs its channels a texel stays whole, with its own palette index or all six bits of its green.
+    Words pixels = texels;
+    if constexpr (lighting != TexturedLighting::Flat || transparency == Blend || fog || kHalfOnChannels) {
+        Colors colors = Format::Unpack(context.target, texels);
+        colors = Illuminate<ChannelBits(format), lighting>(context, span, positions, colors);
+        if constexpr (transparency == Blend)
+            colors = Mix(colors, Format::Unpack(context.target, behind), context.blend);
+        if constexpr (fog) colors = Fog(context, colors);
+        if constexpr (kHalfOnChannels) colors = Mean(colors, Format::Unpack(context.target, behind));
+        pixels = Format::Pack(context.target, colors);
+    }
+    if constexpr (kHalfOnPixels) pixels = MaskedMean(pixels, behind, Format::kHalfMask);
+    return pixels;
+}
+
+}  // namespace textured::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#endif

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "engine/raster/textured/TexturedMember.h"
+#include "engine/raster/textured/TexturedSpan.h"
+
+namespace textured {
+
+inline constexpr size_t kBatchSize = 32;
+
+/// Draws up to `kBatchSize` spans, of which no two share a pixel.
+using SpanFiller = void (*)(const TexturedSpanContext& context, std::span<const TexturedSpan> spans);
+
+// The table of members, for the widest vectors that this processor has. Each format's quarter has a source file of its
+// own, so that they compile side by side.
+const SpanFiller* GetSpanFillers8();
+const SpanFiller* GetSpanFillers565();
+const SpanFiller* GetSpanFillers555();
+const SpanFiller* GetSpanFillers32();
+
+inline SpanFiller GetSpanFiller(TexturedMember member) {
+    static constexpr std::array kQuarters{GetSpanFillers8, GetSpanFillers565, GetSpanFillers555, GetSpanFillers32};
+    return kQuarters[static_cast<size_t>(member.format)]()[member.GetIndex() % TexturedMember::kPerFormat];
+}
+
+}  // namespace textured

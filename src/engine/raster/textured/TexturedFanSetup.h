@@ -1,0 +1,15 @@
+#pragma once
+
+#include <span>
+
+#include "engine/raster/Lumo3DVertex.h"
+#include "engine/raster/textured/TexturedMember.h"
+#include "engine/raster/textured/TexturedSpanContext.h"
+
+/// Draws the triangles (0, i, i + 1) of `fan` with the member's span filler, and leaves the vertices' u and v in texels
+/// times 1/w.
+///
+/// A triangle covers the rows from its top's to the one above its bottom's, and on each row the columns from its left
+/// edge's to the one before its right edge's. What falls outside the target is left out. A fan with a position that is
+/// not finite draws nothing. Nothing is allocated.
+void TexturedFanSetup(TexturedMember member, const TexturedSpanContext& context, std::span<Lumo3DVertex> fan);

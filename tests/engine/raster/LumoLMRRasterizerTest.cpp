@@ -1,0 +1,179 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/graphics/screen/LumoWinScreenDevice.h"
+#include "engine/graphics/worlds/LumoDXTextureWorld.h"
+#include "engine/graphics/worlds/LumoGfxWorldFactory.h"
+#include "engine/raster/LumoDXRasterizerFactory.h"
+#include "engine/raster/RasterScene.h"
+
+namespace {
+
+using enum TexturedFormat;
+using testing::Each;
+
+constexpr LumoRGBColor kBlue{0, 0, 0xFFFF};
+
+TEST(LumoLMRRasterizerTest, WorkedPixels) {
+    const struct {
+        const char* name;
+        TexturedFormat format;
+        uint32_t texel, behind;
+        float transparency;
+        uint32_t expected;
+        Lumo3DVertex vertex = {};
+        LumoFog fog = {};
+    } cases[] = {
+        {"0.01 is opaque", Rgb32, 0xFF, 0xFF00, 0.01f, 0xFF},
+        {"negative is opaque", Rgb32, 0xFF, 0xFF00, -3, 0xFF},
+        {"not a number is opaque", Rgb32, 0xFF, 0xFF00, NAN, 0xFF},
+        {"above 0.01 blends by 2", Rgb32, 0xFF, 0xFF00, std::nextafter(0.01f, 1.f), 0x01FD},
+        {"0.45 blends by 115", Rgb32, 0xFF, 0xFF00, 0.45f, 0x728C},
+        {"above 0.45 is half", Rgb32, 0xFF, 0xFF00, std::nextafter(0.45f, 1.f), 0x7F7F},
+        {"below 0.55 is half", Rgb32, 0xFF, 0xFF00, std::nextafter(0.55f, 0.f), 0x7F7F},
+        {"0.55 blends by 140", Rgb32, 0xFF, 0xFF00, 0.55f, 0x8B73},
+        {"1 is invisible", Rgb32, 0xFF, 0xFF00, 1, 0xFF00},
+        {"blend level 4", Rgb565, 0xF81F, 0x07E0, 0.25f, 0xB216},
+        {"blend level 15 drops green's low bit", Rgb565, 0xF81F, 0x07E0, 0.999f, 0x07C0},
+        {"an unlit texel keeps it", Rgb565, 0xFFFF, 0, 0, 0xFFFF},
+        {"almost white light darkens", Rgb565, 0xFFFF, 0, 0, 0xF79E, {.diffuse = {0xFFFF, 0xFFFE, 0xFFFF}}},
+        {"specular saturates",
+         Rgb32,
+         0xC08040,
+         0,
+         0,
+         0xC47FFF,
+         {.diffuse = {0x8000, 0xFFFF, 0x4000}, .specular = {0x6400, 0, 0xFA00}}},
+        {"the farthest depth is hidden", Rgb32, 1, 2, 0, 2, {.z = 0.99999f}},
+        {"before the fog", Rgb565, 0xFFFF, 0, 0, 0xFFFF, {.z = 0.25f}, {true, kBlue, 0.5f, 0.75f}},
+        {"fog level 16", Rgb555, 0x7C00, 0, 0, 0x3C10, {.z = 0.53f}, {true, kBlue}},
+        {"beyond the fog", Rgb32, 0xFFFFFF, 0, 0, 0xFF, {.z = 0.875f}, {true, kBlue, 0.5f, 0.75f}},
+        {"on a fog of no depth", Rgb32, 0xFFFFFF, 0, 0, 0xFFFFFF, {.z = 0.5f}, {true, kBlue, 0.5f, 0.5f}},
+        {"black fog dims the light", Rgb32, 0xFFFFFF, 0, 0, 0x7E7E7E, {.z = 0.5f}, {true, kLumoBlack}},
+        {"bit 15 is no red", Rgb555, 0xFC00, 0x8000, 0.25f, 0x5800},
+        {"a top byte goes with red", Rgb32, 0xFF000000, 0, 0.25f, 0x5FA00000, {.diffuse = {0x8000, 0, 0}}},
+    };
+    for (const auto& row : cases) {
+        RasterScene scene(row.format, 11, 2);
+        scene.MakeTexture(2, 2, [&](uint32_t) { return row.texel; });
+        RasterScene::Paint(scene.target, [&](uint32_t) { return row.behind; });
+        LumoLMRRasterizer rasterizer;
+        rasterizer.SetFog(row.fog);
+        scene.Begin(rasterizer);
+        auto quad = MakeQuad(0, 0, 11, 2, row.vertex);
+        rasterizer.DrawElement({&scene.material, quad, row.transparency});
+        EXPECT_THAT(scene.GetPixels(), Each(row.expected)) << row.name;
+    }
+}
+
+/// A black target of 8 x 8 and a white texture.
+class RasterFrameTest : public testing::Test, public RasterScene {
+protected:
+    RasterFrameTest() : RasterScene(Rgb32, 8, 8) {
+        MakeTexture(64, 4, [](uint32_t) { return 0xFFFFFF; });
+    }
+
+    int CountDrawn() {
+        const std::vector<uint32_t> pixels = GetPixels();
+        return static_cast<int>(std::ranges::count_if(pixels, [](uint32_t pixel) { return pixel != 0; }));
+    }
+
+    LumoLMRRasterizer rasterizer;
+    std::vector<Lumo3DVertex> quad = MakeQuad(0, 0, 8, 8, {.z = 0.5f});
+};
+
+TEST_F(RasterFrameTest, BlackFogIsFoldedIntoTheVerticesThatLight) {
+    rasterizer.SetFog({.enabled = true});
+    Begin(rasterizer);
+    const auto countFolded = [&](bool gouraud, float transparency) {
+        auto fan = MakeQuad(0, 0, 8, 8, {.z = 0.25f, .specular = {0x4000, 0, 0}});
+        rasterizer.DrawElement({&material, fan, transparency, gouraud});
+        return std::ranges::count_if(
+            fan, [](const Lumo3DVertex& v) { return v.diffuse.blue == 0xBFFF && v.specular.red == 0x3000; });
+    };
+    EXPECT_EQ(countFolded(false, 0), 1);
+    EXPECT_EQ(countFolded(true, 0), 4);
+    EXPECT_EQ(countFolded(true, 1), 4);
+    material.SetFogBypass(true);
+    EXPECT_EQ(countFolded(true, 0), 0);
+}
+
+TEST_F(RasterFrameTest, TextureCoordinatesAreRewrittenEvenWithoutATriangle) {
+    Begin(rasterizer);
+    Lumo3DVertex line[] = {{.u = 1, .v = 0, .invW = 0.5f}, {.x = 8, .y = 8, .u = -0.25f, .v = 2}};
+    rasterizer.DrawElement({&material, line});
+    EXPECT_FLOAT_EQ(line[0].u, 31.9968f);
+    EXPECT_EQ(line[0].v, 0);
+    EXPECT_FLOAT_EQ(line[1].u, 64 * -0.2499f);
+    EXPECT_FLOAT_EQ(line[1].v, 4 * 1.9999f);
+    EXPECT_EQ(CountDrawn(), 0);
+}
+
+TEST_F(RasterFrameTest, DrawsNothingWithoutAFrameAUsableTextureOrAPlace) {
+    const std::pair<const char*, std::function<void()>> faults[] = {
+        {"frame ended", [&] { rasterizer.EndFrame(); }},
+        {"area outside", [&] { rasterizer.BeginFrame(target, 8, 0, 8, 8); }},
+        {"no texture", [&] { material.SetTexture(nullptr); }},
+        {"unlocked", [&] { texture->Unlock(); }},
+        {"empty", [&] { texture->SetSize(0, 4, nullptr, std::nullopt, 32); }},
+        {"other depth", [&] { texture->SetSize(4, 4, texture.get(), std::nullopt, 16); }},
+        {"other kind",
+         [&] {
+             const std::shared_ptr<LumoGfxWorld> other = LumoDXTextureWorld::CreateInstance();
+             other->Create(4, 4, texture.get(), std::nullopt, 32);
+             material.SetTexture(other);
+         }},
+        {"infinite x", [&] { quad[3].x = -INFINITY; }},
+        {"depth not a number", [&] { quad[3].z = NAN; }},
+        {"no vertices", [&] { quad.clear(); }},
+    };
+    for (const auto& [name, cause] : faults) {
+        MakeTexture(4, 4, [](uint32_t) { return 0xFFFFFF; });
+        material.SetTexture(texture);
+        quad = MakeQuad(0, 0, 8, 8);
+        Begin(rasterizer);
+        cause();
+        rasterizer.DrawElement({&material, quad});
+        ASSERT_EQ(CountDrawn(), 0) << name;
+    }
+}
+
+TEST_F(RasterFrameTest, AFrameLocksTheTargetAndClipsToItsArea) {
+    rasterizer.BeginFrame(target, 5, 2, 100, 4);
+    EXPECT_EQ(target.GetLockCount(), 1);
+    quad = MakeQuad(-1000, -1000, 1000, 1000, {.z = 0.5f});
+    rasterizer.DrawElement({&material, quad});
+    EXPECT_EQ(CountDrawn(), 3 * 4);
+    EXPECT_NE(GetPixel(5, 2), 0);
+    EXPECT_THAT(rasterizer.GetZBuffer(), testing::AllOf(testing::SizeIs(3 * 4), Each(0x8000)));
+
+    LumoLMRRasterizer other;
+    Begin(other);
+    EXPECT_THAT(rasterizer.GetZBuffer(), Each(0xFFFF)) << "the z-buffer is shared";
+    other.EndFrame();
+    rasterizer.EndFrame();
+    EXPECT_EQ(target.GetLockCount(), 0);
+}
+
+TEST(LumoRasterizerFactoryTest, TheCurrentRasterizerDecidesTheTextureWorld) {
+    const LumoRendererInfo software = GetScreenDevice().GetRenderers().at(0);
+    const LumoGfxWorldFactory& worlds = LumoGfxWorldFactory::GetFactory();
+    EXPECT_FALSE(worlds.CreateWorld(kWorldTexture));
+
+    LumoRasterizerFactory::SetCurrent(std::make_unique<LumoDXRasterizerFactory>());
+    LumoRendererInfo direct3D;
+    direct3D.kind = LumoRasterizerKind::Direct3D;
+    EXPECT_FALSE(LumoRasterizerFactory::GetCurrent().CreateRasterizer(direct3D, 0));
+
+    auto older = LumoRasterizerFactory::GetCurrent().CreateRasterizer(software, 0);
+    auto newer = LumoRasterizerFactory::GetCurrent().CreateRasterizer(software, 0);
+    older.reset();
+    EXPECT_EQ(Lumo3DAbstractRasterizer::GetCurrent(), newer.get());
+    EXPECT_EQ(worlds.CreateWorld(kWorldTexture)->GetWorldFlags(), 4108);
+    newer.reset();
+    EXPECT_FALSE(worlds.CreateWorld(kWorldTexture));
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+
+#include "engine/raster/RasterScene.h"
+#include "support/InstructionSets.h"
+
+namespace {
+
+using enum TexturedLighting;
+using Fan = std::vector<Lumo3DVertex>;
+
+/// Draws the fans in one frame, into `area`, in the way that selects the member.
+void DrawAs(TexturedMember member, RasterScene& scene, const LumoRect& area, std::vector<Fan> fans) {
+    LumoLMRRasterizer rasterizer({}, member.zBuffer ? 0 : LumoLMRRasterizer::kNoZBuffer);
+    rasterizer.SetFog({member.fog, {0x9000, 0xB000, 0xE000}, 0.125f, 0.875f});
+    const float transparency = std::array{0.f, 0.5f, 0.3125f}[static_cast<int>(member.transparency)];
+
+    rasterizer.BeginFrame(scene.target, area.left, area.top, area.Width(), area.Height());
+    for (Fan& fan : fans) {
+        for (Lumo3DVertex& vertex : fan) {
+            if (member.lighting == Flat || member.lighting == FlatSpec) vertex.diffuse = kLumoWhite;
+            if (member.lighting == Flat || member.lighting == FlatDiff) vertex.specular = kLumoBlack;
+        }
+        rasterizer.DrawElement({&scene.material, fan, transparency, member.lighting == Gouraud});
+    }
+    rasterizer.EndFrame();
+}
+
+constexpr LumoRGBColor kMagenta{0xFFFF, 0, 0xFFFF};
+
+struct DigestFile {
+    struct Row {
+        int index;
+        std::string name;
+        uint32_t digest;
+    };
+    std::vector<Fan> fans{3};
+    std::vector<Row> rows;
+
+    DigestFile() {
+        std::ifstream file(PADDOCK_TEXTURED_DIGESTS);
+        for (std::string line, kind; std::getline(file, line); kind.clear()) {
+            std::istringstream words(line);
+            words >> kind;
+            if (size_t fan; kind == "vertex" && words >> fan) {
+                Lumo3DVertex& v = fans.at(fan).emplace_back();
+                words >> v.x >> v.y >> v.z >> v.u >> v.v >> v.invW;
+                for (LumoRGBColor* color : {&v.diffuse, &v.specular})
+                    words >> color->red >> color->green >> color->blue;
+            } else if (kind == "digest") {
+                Row& row = rows.emplace_back();
+                words >> row.index >> row.name >> std::hex >> row.digest;
+            }
+        }
+    }
+};
+
+uint32_t Digest(const LumoPixelBuffer& buffer) {
+    uint32_t hash = 2166136261;
+    for (int y = 0; y < buffer.height; ++y)
+        for (const uint8_t byte : std::span(buffer.GetRow(y), buffer.GetAddress(buffer.width, y)))
+            hash = (hash ^ byte) * 16777619;
+    return hash;
+}
+
+TEST(TexturedMembersTest, AllAgreeWithTheDigestsOfAnotherModel) {
+    ForEachInstructionSet([] {
+        const DigestFile file;
+        ASSERT_EQ(file.rows.size(), TexturedMember::kCount);
+        for (int format = 0; format < 4; ++format) {
+            const uint32_t mask = std::array{0xFF, 0xFFFF, 0x7FFF, 0xFFFFFF}[format];
+            const uint32_t magenta = std::array{0xE3, 0xF81F, 0x7C1F, 0xFF00FF}[format];
+            RasterScene scene(static_cast<TexturedFormat>(format), 96, 64);
+            for (const auto& row :
+                 std::span(file.rows).subspan(format * TexturedMember::kPerFormat, TexturedMember::kPerFormat)) {
+                const TexturedMember member = TexturedMember::FromIndex(row.index);
+                ASSERT_EQ(member.GetName(), row.name);
+                RasterScene::Paint(scene.target, [&](uint32_t i) { return Noise(i) & mask; });
+                scene.MakeTexture(
+                    32, 16, [&](uint32_t i) { return i % 5 == 0 ? magenta : Noise(10000 + i) & mask; },
+                    member.key ? std::optional(kMagenta) : std::nullopt);
+                DrawAs(member, scene, scene.target.GetBounds(), file.fans);
+                EXPECT_EQ(Digest(scene.target.GetBuffer()), row.digest) << row.name;
+            }
+        }
+    });
+}
+
+/// The member 32ZOpaqueGouraud, one pixel and one integer division at a time.
+class PlainRasterizer {
+public:
+    PlainRasterizer(int width, int height, const LumoPixelBuffer& texture)
+        : pixels(width * height), depths(width * height, 0xFFFF), width_(width), texture_(texture) {}
+
+    void Draw(Fan triangle) {
+        for (Lumo3DVertex& v : triangle) {
+            const auto nudge = [](double t) { return static_cast<float>(t > 0 ? t - 0.0001 : t < 0 ? t + 0.0001 : 0); };
+            v.u = static_cast<float>(1.0 * texture_.width * nudge(v.u) * v.invW);
+            v.v = static_cast<float>(1.0 * texture_.height * nudge(v.v) * v.invW);
+        }
+        Lumo3DVertex &a = triangle[0], &b = triangle[1], &c = triangle[2];
+        if (b.y < a.y) std::swap(a, b);
+        if (c.y < a.y) std::swap(a, c);
+        if (c.y < b.y) std::swap(b, c);
+
+        Edge longEdge(a, c), shortEdge(a, b);
+        const bool longIsLeft =
+            int(a.x + 0.5) != int(b.x + 0.5) ? a.x + (1.0 * b.y - a.y) * longEdge.xStep < b.x : c.x < b.x;
+        for (int y = int(a.y); y < int(c.y); ++y, longEdge.Step(), shortEdge.Step()) {
+            if (y == int(b.y)) shortEdge = Edge(b, c);
+            DrawSpan(y, longIsLeft ? longEdge : shortEdge, longIsLeft ? shortEdge : longEdge);
+        }
+    }
+
+    std::vector<uint32_t> pixels;
+    std::vector<uint16_t> depths;
+
+private:
+    enum { kU, kV, kW, kZ, kDiffuse, kSpecular = kDiffuse + 3, kValues = kSpecular + 3 };
+
+    struct Edge {
+        Edge(const Lumo3DVertex& from, const Lumo3DVertex& to) : x(from.x) {
+            const int rows = std::max(int(to.y) - int(from.y), 1);
+            xStep = static_cast<float>((1.0 * to.x - from.x) / rows);
+            for (int i = 0; i < kValues; ++i) {
+                values[i] = int64_t(Scale(from)[i]);
+                steps[i] = int64_t(Scale(to)[i] - Scale(from)[i]) / rows;
+            }
+        }
+        static std::array<double, kValues> Scale(const Lumo3DVertex& v) {
+            const auto level = [](int channel) { return (channel >> 8) * 0x1p16; };
+            return {v.u * 0x1p23,          v.v * 0x1p23,          v.invW * 0x1p30,
+                    v.z * 0x1p32,          level(v.diffuse.red),  level(v.diffuse.green),
+                    level(v.diffuse.blue), level(v.specular.red), level(v.specular.green),
+                    level(v.specular.blue)};
+        }
+        void Step() {
+            x += xStep;
+            for (int i = 0; i < kValues; ++i) values[i] += steps[i];
+        }
+        float x, xStep;
+        std::array<int64_t, kValues> values, steps;
+    };
+
+    void DrawSpan(int y, const Edge& left, const Edge& right) {
+        const int count = int(right.x) - int(left.x);
+        const int start = y * width_ + int(left.x);
+        const auto at = [&](int i, int k) { return left.values[i] + k * ((right.values[i] - left.values[i]) / count); };
+        const auto project = [&](int i, int k) { return at(i, k) / (at(kW, k) >> 9) * (1 << 18); };
+        const auto visible = [&](int k) { return at(kZ, k) >> 16 < depths[start + k]; };
+
+        int first = 0;
+        while (first < count && !visible(first)) ++first;
+        for (int k = first; k < count; ++k) {
+            if (!visible(k)) continue;
+            const int block = k - (k - first) % 8;
+            const int length = std::min(8, count - block);
+            const auto texel = [&](int i, int size) {
+                const int64_t step = (project(i, block + length) - project(i, block)) / length;
+                return int((project(i, block) + (k - block) * step) >> 20) & (size - 1);
+            };
+            const uint32_t color = texture_.GetValue(texel(kU, texture_.width), texel(kV, texture_.height));
+            uint32_t pixel = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int64_t scaled = (color >> (16 - 8 * c) & 255) * (at(kDiffuse + c, k) >> 16) >> 8;
+                pixel = pixel << 8 | std::min<int64_t>(scaled + (at(kSpecular + c, k) >> 16), 255);
+            }
+            pixels[start + k] = pixel;
+            depths[start + k] = at(kZ, k) >> 16;
+        }
+    }
+
+    int width_;
+    LumoPixelBuffer texture_;
+};
+
+LumoRGBColor RandomColor(std::mt19937& random) { return {uint16_t(random()), uint16_t(random()), uint16_t(random())}; }
+
+// What the digests' small scene does not reach: spans of hundreds of pixels, the target's last columns, short spans on
+// which 1/w changes steeply, depths more than a half apart, and textures narrower than a word.
+TEST(TexturedMembersTest, RandomTrianglesMatchAPlainLoop) {
+    ForEachInstructionSet([] {
+        struct Case {
+            int width, height, textureWidth, textureHeight;
+        };
+        std::mt19937 random(1);
+        const auto between = [&](float low, float high) {
+            return low + (high - low) * float(random() % 65536) / 65536;
+        };
+        for (const Case& size : {Case{701, 70, 32, 64}, Case{37, 90, 1, 8}, Case{6, 5, 16, 1}}) {
+            RasterScene scene(TexturedFormat::Rgb32, size.width, size.height);
+            scene.MakeTexture(size.textureWidth, size.textureHeight, [](uint32_t i) { return Noise(i + 99); });
+            LumoLMRRasterizer rasterizer;
+            for (int frame = 0; frame < 30; ++frame) {
+                PlainRasterizer plain(size.width, size.height, scene.texture->GetBuffer());
+                RasterScene::Paint(scene.target, [](uint32_t) { return 0; });
+                scene.Begin(rasterizer);
+                for (int i = 0; i < 4; ++i) {
+                    Fan triangle(3);
+                    for (Lumo3DVertex& v : triangle)
+                        v = {std::min(between(0, 1.2f), 1.f) * size.width,
+                             std::min(between(0, 1.2f), 1.f) * size.height,
+                             between(0, 1),
+                             RandomColor(random),
+                             RandomColor(random),
+                             between(-1.5, 1.5),
+                             between(-1.5, 1.5),
+                             between(0.05f, 1)};
+                    plain.Draw(triangle);
+                    rasterizer.DrawElement({&scene.material, triangle, 0, true});
+                }
+                ASSERT_TRUE(scene.GetPixels() == plain.pixels) << size.width << ", frame " << frame;
+                ASSERT_TRUE(std::ranges::equal(rasterizer.GetZBuffer(), plain.depths))
+                    << size.width << ", frame " << frame;
+            }
+        }
+    });
+}
+
+TEST(TexturedMembersTest, HostileVerticesStayInsideTheDrawingArea) {
+    ForEachInstructionSet([] {
+        using Limits = std::numeric_limits<float>;
+        const float kOdd[] = {0,
+                              1,
+                              -1,
+                              2,
+                              0x1p-22f,
+                              -0x1p-21f,
+                              256,
+                              32768,
+                              -65536,
+                              0x1p31f,
+                              -1e12f,
+                              Limits::max(),
+                              Limits::lowest(),
+                              Limits::infinity(),
+                              Limits::quiet_NaN()};
+        std::mt19937 random(2);
+        const auto pick = [&](float scale) {
+            return random() % 6 == 0 ? kOdd[random() % std::size(kOdd)] : (float(random() % 300) / 100 - 1) * scale;
+        };
+        // The area ends with the target's memory, so the sanitizers also see a read past its last row or column.
+        constexpr LumoRect kArea{13, 5, 48, 24};
+        for (int format = 0; format < 4; ++format) {
+            RasterScene scene(static_cast<TexturedFormat>(format), kArea.right, kArea.bottom);
+            RasterScene::Paint(scene.target, [](uint32_t i) { return Noise(i) * 257; });
+            const std::vector<uint32_t> before = scene.GetPixels();
+            for (int offset = 0; offset < TexturedMember::kPerFormat; ++offset) {
+                const TexturedMember member = TexturedMember::FromIndex(format * TexturedMember::kPerFormat + offset);
+                scene.MakeTexture(
+                    1 << random() % 5, 1 << random() % 5, [](uint32_t i) { return ~Noise(i); },
+                    member.key ? std::optional(kMagenta) : std::nullopt);
+                std::vector<Fan> fans(8);
+                for (Fan& fan : fans)
+                    for (size_t count = random() % 6; count > 0; --count)
+                        fan.push_back({pick(35), pick(19), pick(1), RandomColor(random), RandomColor(random), pick(4),
+                                       pick(4), pick(1)});
+                DrawAs(member, scene, kArea, fans);
+            }
+
+            const std::vector<uint32_t> after = scene.GetPixels();
+            EXPECT_NE(after, before);
+            for (int i = 0; i < kArea.right * kArea.bottom; ++i) {
+                if (i % kArea.right >= kArea.left && i / kArea.right >= kArea.top) continue;
+                ASSERT_EQ(after[i], before[i]) << "format " << format << ", pixel " << i;
+            }
+        }
+    });
+}
+
+TEST(TexturedMembersTest, ADivisorOfZeroCountsAsOne) {
+    ForEachInstructionSet([] {
+        RasterScene scene(TexturedFormat::Rgb32, 4, 4);
+        scene.MakeTexture(64, 1, [](uint32_t i) { return i; });
+        // 1/w is 256 in 30 fraction bits, so the divisor is 0. u is 41.59 x 2 in 23 bits, which gives 83 quarter
+        // texels.
+        DrawAs({}, scene, scene.target.GetBounds(), {MakeQuad(0, 0, 4, 4, {.u = 0.65f, .invW = 0x1p-22f})});
+        EXPECT_THAT(scene.GetPixels(), testing::Each(20));
+    });
+}
+
+}  // namespace
