@@ -2,21 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "engine/blit/LumoUnaligned.h"
 
 /// The raw value of pixel `x` of a row at 1, 4, 8, 16 or 32 bits.
 inline std::uint32_t LumoReadPixelValue(const std::uint8_t* row, int x, int depth) {
     const std::size_t bit = static_cast<std::size_t>(x) * depth;
     const std::uint8_t* first = row + bit / 8;
     if (depth <= 8) return *first >> (8 - depth - bit % 8) & ((1u << depth) - 1);
-    if (depth == 16) {
-        std::uint16_t value;
-        std::memcpy(&value, first, sizeof value);
-        return value;
-    }
-    std::uint32_t value;
-    std::memcpy(&value, first, sizeof value);
-    return value;
+    return depth == 16 ? LumoLoadUnaligned<std::uint16_t>(first) : LumoLoadUnaligned<std::uint32_t>(first);
 }
 
 /// A view of somebody's pixels, rows from the top down. Pixels smaller than a byte start at its most significant end.

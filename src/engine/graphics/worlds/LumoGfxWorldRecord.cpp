@@ -6,6 +6,7 @@
 
 #include "engine/blit/LumoPackBits.h"
 #include "engine/blit/LumoPixelState.h"
+#include "engine/blit/LumoUnaligned.h"
 #include "engine/core/LumoError.h"
 #include "engine/core/LumoScope.h"
 #include "engine/graphics/drawing/LumoWinDrawPort.h"
@@ -64,14 +65,10 @@ void DecodeRow(uint8_t* row, int width, int depth) {
     if (depth == 16) {
         for (int x = 0; x < width; ++x) {
             const auto stored = LoadBigEndian<uint16_t>(row + 2 * x);
-            const uint16_t pixel = LumoUse565 ? LumoWiden555(stored) : stored;
-            std::memcpy(row + 2 * x, &pixel, sizeof pixel);
+            LumoStoreUnaligned(row + 2 * x, LumoUse565 ? LumoWiden555(stored) : stored);
         }
     } else if (depth == 32) {
-        for (int x = 0; x < width; ++x) {
-            const auto pixel = LoadBigEndian<uint32_t>(row + 4 * x);
-            std::memcpy(row + 4 * x, &pixel, sizeof pixel);
-        }
+        for (int x = 0; x < width; ++x) LumoStoreUnaligned(row + 4 * x, LoadBigEndian<uint32_t>(row + 4 * x));
     }
 }
 
@@ -145,14 +142,14 @@ public:
 
         // A kind that cannot take the stored depth as it is has to convert, whatever the palettes say.
         const bool inPlace = isNative || (ChoosePalettes() && world_.NormalizeDepth(header_.depth) == header_.depth);
+        if (!inPlace && !keepPalette_) depth_ = world_.NormalizeDepth(screenDepth_);
         const std::optional<LumoRGBColor> key = ConvertKey();
         if (inPlace) return Unpack(packed, world_, key);
 
         LumoTempPixmapWorld temporary;
         temporary.SetPalette(stored_);
         Unpack(packed, temporary, key);
-        world_.Create(header_.width, header_.height, &temporary, key,
-                      keepPalette_ ? depth_ : LumoGfxWorld::kScreenDepth);
+        world_.Create(header_.width, header_.height, &temporary, key, depth_);
     }
 
 private:
