@@ -7,7 +7,6 @@
 #include "engine/core/LumoScope.h"
 #include "engine/graphics/colour/LumoPalette.h"
 #include "engine/graphics/screen/LumoWinScreenDevice.h"
-#include "engine/graphics/worlds/LumoKeyedPixmapWorld.h"
 
 namespace {
 
@@ -72,19 +71,26 @@ void LumoWinPixmapWorld::ChooseColors() {
     }
 }
 
+void LumoWinPixmapWorld::Paint(const LumoRGBColor& color) {
+    platform::Bitmap& bitmap = retarget_.bitmap;
+    retarget_.context.SetPixel({0, 0}, color.ToPlatform());
+    bitmap.Fill(bitmap.GetBounds(), bitmap.GetValue(0, 0));
+}
+
 void LumoWinPixmapWorld::CopyIn(LumoGfxWorld& source) {
-    if (const std::optional<LumoRGBColor> key = source.GetKeyColor()) LumoGfxWorld::FillRect(key);
+    const std::optional<LumoRGBColor> key = source.GetKeyColor();
+    if (key) Paint(*key);
     if ((source.GetWorldFlags() & kWorldDeviceContext) || SameFormat(source))
         return source.DrawTo(*this, GetOriginX(), GetOriginY());
 
     // Such a source can draw only into its own format, from which a device context can convert.
-    LumoTempPixmapWorld likeSource;
+    LumoWinPixmapWorld likeSource;
     likeSource.SetPalette(source.GetPalette());
     {
         const LumoScopedValue layout(LumoUse565, source.Is565());
-        likeSource.Create(source.GetWidth(), source.GetHeight(), nullptr, std::nullopt, source.GetDepth());
+        likeSource.Allocate(source.GetWidth(), source.GetHeight(), source.GetDepth());
     }
-    if (const std::optional<LumoRGBColor> key = source.GetKeyColor()) likeSource.LumoGfxWorld::FillRect(key);
+    if (key) likeSource.Paint(*key);
     source.DrawTo(likeSource, 0, 0);
     likeSource.DrawTo(*this, GetOriginX(), GetOriginY());
 }

@@ -38,5 +38,8 @@ protected:
 private:
     void ChooseColors();
 
+    /// Gives every pixel the value that drawing makes of a colour, which is also the value it has as a key.
+    void Paint(const LumoRGBColor& color);
+
     LumoPixmapRetarget retarget_;
 };
