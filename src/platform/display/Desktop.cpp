@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/display/Refresh.h"
-#include "platform/display/WindowBeacon.h"
 #include "platform/drawing/Screen.h"
+#include "platform/system/Beacon.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProcessWide.h"
 
@@ -75,7 +75,7 @@ void Desktop::Describe(Window& window) {
     if (!host_ || windows_.empty() || windows_.back() != &window) return;
     // The old beacon goes first, in case the name is the same.
     window.beacon_.reset();
-    window.beacon_ = std::make_unique<WindowBeacon>(window.GetClassName(), window.GetTitle());
+    window.beacon_ = std::make_unique<Beacon>(Window::BeaconName(window.GetClassName(), window.GetTitle()));
     host_->OpenWindow(window);
 }
 

@@ -4,8 +4,8 @@
 
 #include "platform/display/Desktop.h"
 #include "platform/display/MessageQueue.h"
-#include "platform/display/WindowBeacon.h"
 #include "platform/drawing/Screen.h"
+#include "platform/system/Beacon.h"
 
 namespace platform {
 
@@ -76,7 +76,7 @@ void DefaultWindowProcedure(const Message& message) {
 }
 
 bool BringWindowToFront(std::string_view className, std::string_view title) {
-    return WindowBeacon::Call(className, title);
+    return Beacon::Call(Window::BeaconName(className, title));
 }
 
 }  // namespace platform

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-class WindowBeacon;
+class Beacon;
 
 using WindowProcedure = void (*)(const Message& message);
 
@@ -74,6 +74,12 @@ public:
 
 private:
     friend class Desktop;
+    friend bool BringWindowToFront(std::string_view className, std::string_view title);
+
+    /// The name under which another process finds the window.
+    static std::string BeaconName(std::string_view className, std::string_view title) {
+        return std::string(className).append("/").append(title);
+    }
 
     WindowClass class_;
     std::string title_;
@@ -83,7 +89,7 @@ private:
     int height_;
     bool invalid_ = false;
     bool erase_ = false;
-    std::unique_ptr<WindowBeacon> beacon_;
+    std::unique_ptr<Beacon> beacon_;
 };
 
 /// What a procedure does with the messages that it leaves alone: `Paint` validates, and `Close` posts `Quit`.
