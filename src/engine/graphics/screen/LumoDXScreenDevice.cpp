@@ -11,6 +11,7 @@
 #include "engine/core/LumoWindowState.h"
 #include "engine/graphics/colour/LumoPalette.h"
 #include "engine/graphics/colour/LumoScreenTables.h"
+#include "engine/graphics/screen/LumoDXPaletteDriver.h"
 #include "engine/graphics/screen/LumoDisplaySize.h"
 #include "engine/graphics/worlds/LumoDXSurfaceWorld.h"
 #include "platform/system/Clock.h"
@@ -187,6 +188,10 @@ std::unique_ptr<platform::Device3D> LumoDXScreenDevice::Select3DDevice(const Lum
          {kDirect3DRenderers[renderer.index].kind, Device3DKind::RgbEmulation, Device3DKind::Ramp})
         if (auto device = directDraw_->Create3DDevice(kind, *surface)) return device;
     return nullptr;
+}
+
+std::unique_ptr<LumoPaletteDriver> LumoDXScreenDevice::CreatePaletteDriver() {
+    return std::make_unique<LumoDXPaletteDriver>(*this);
 }
 
 void LumoDXScreenDevice::BuildDriverList() {

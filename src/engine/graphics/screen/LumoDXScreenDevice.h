@@ -48,6 +48,7 @@ public:
     std::unique_ptr<platform::Device3D> Select3DDevice(const LumoRendererInfo& renderer, LumoDXSurfaceWorld* target);
 
 protected:
+    std::unique_ptr<LumoPaletteDriver> CreatePaletteDriver() override;
     void BuildDriverList() override;
     void BuildRendererList() override;
 
