@@ -9,7 +9,7 @@ PROGRAM_PACKAGES=(
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev
     ffmpeg
-    xvfb xdotool x11-apps x11-utils
+    libx11-dev xvfb xdotool x11-apps x11-utils
     cups-daemon cups-client poppler-utils
 )
 BENCH_PACKAGES=(libbenchmark-dev libosmesa6-dev libpixman-1-dev)

@@ -214,10 +214,9 @@ private:
 
 /// Left to itself, SDL would probe displays that are not there, noisily, and end up on one that nobody can see.
 std::string DriversToTry() {
-    std::string drivers;
-    if (std::getenv("DISPLAY")) drivers += "x11,";
-    if (std::getenv("WAYLAND_DISPLAY")) drivers += "wayland,";
-    return drivers + "kmsdrm";
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER")) return chosen;
+    const bool x11 = std::getenv("DISPLAY"), wayland = std::getenv("WAYLAND_DISPLAY");
+    return x11 && wayland ? "x11,wayland" : x11 ? "x11" : wayland ? "wayland" : "";
 }
 
 }  // namespace
@@ -226,8 +225,9 @@ std::error_code OpenHostDisplay(const DisplaySettings& settings) {
     if (const std::error_code error = Screen::Get().SetDesktop(settings.desktop)) return error;
     if (Desktop::Get().GetHost()) return {};
 
-    // SDL's environment variables override these hints.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, DriversToTry().c_str());
+    const std::string drivers = DriversToTry();
+    if (drivers.empty()) return DisplayError::NoHostDisplay;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

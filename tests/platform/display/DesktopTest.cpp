@@ -1,0 +1,171 @@
+#include "platform/display/Desktop.h"
+
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/display/DisplayDevice.h"
+#include "platform/display/HostDisplay.h"
+#include "platform/display/MessageQueue.h"
+#include "platform/system/Clock.h"
+
+namespace platform {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Kind = MessageKind;
+
+std::vector<Kind> DispatchAll() {
+    std::vector<Kind> kinds;
+    while (const std::optional<Message> message = DispatchNextMessage()) kinds.push_back(message->kind);
+    return kinds;
+}
+
+struct RecordingHost : Host {
+    void OpenWindow(const Window& window) override { title = window.GetTitle(); }
+    void CloseWindow() override { title.clear(); }
+    void RaiseWindow() override { ++raised; }
+    void ReadInput() override {}
+    void Present(const Bitmap& frame, const Rect&) override { firstColours.push_back(frame.GetColorTable()[0].red); }
+    void MoveCursor(Point) override {}
+    void SetCursorVisible(bool) override {}
+    std::optional<MessageBoxAnswer> Ask(const MessageBox&) override { return std::nullopt; }
+
+    std::string title;
+    int raised = 0;
+    std::vector<int> firstColours;  ///< The red of entry 0, each time that the picture was shown.
+};
+
+class DesktopTest : public testing::Test {
+protected:
+    DesktopTest() {
+        window_.Show(ShowCommand::Show);
+        window_.Update();
+    }
+
+    RecordingHost& AddHost() {
+        Desktop::Get().SetHost(std::make_unique<RecordingHost>());
+        Wait(20);
+        auto& host = static_cast<RecordingHost&>(*Desktop::Get().GetHost());
+        host.firstColours.clear();
+        return host;
+    }
+
+    static void SetFirstColour(int red) {
+        const Color colour{static_cast<std::uint8_t>(red), 0, 0};
+        Screen::Get().SetPalette(0, {&colour, 1});
+    }
+
+    Window window_{{"class"}, "title", 100, 50};
+};
+
+TEST_F(DesktopTest, PaintComesLastAndErasesOnlyWhenAskedTo) {
+    window_.SetBackground(kBlack);
+    window_.Invalidate(false);
+    user::PressKey(Key::Return);
+    user::CloseWindow();
+    EXPECT_THAT(DispatchAll(), ElementsAre(Kind::KeyDown, Kind::Character, Kind::Close, Kind::Quit, Kind::Paint));
+    EXPECT_EQ(DeviceContext::ForScreen().GetPixel({99, 49}), kWhite);
+    EXPECT_EQ(DeviceContext::ForScreen().GetPixel({100, 49}), kBlack);
+
+    window_.Resize(100, 40);
+    EXPECT_THAT(DispatchAll(), ElementsAre(Kind::Paint));
+    EXPECT_EQ(DeviceContext::ForScreen().GetPixel({99, 39}), kBlack);
+}
+
+TEST_F(DesktopTest, ActivationIsReportedOncePerChange) {
+    for (const bool active : {true, false, false, true}) user::Activate(active);
+    EXPECT_THAT(DispatchAll(), ElementsAre(Kind::ActivateApp, Kind::ActivateApp, Kind::QueryNewPalette, Kind::Paint));
+}
+
+TEST_F(DesktopTest, MessagesGoWithTheirRangeOrTheirWindow) {
+    user::PressKey(Key::Tab);
+    user::Click({1, 1}, MouseButton::Right);
+    user::Activate(false);
+    DropMessages(Kind::KeyDown, Kind::Character);
+    EXPECT_THAT(DispatchAll(), ElementsAre(Kind::RightButtonDown, Kind::RightButtonUp, Kind::ActivateApp));
+    {
+        Window brief({"class"}, "brief", 1, 1);
+        brief.Show(ShowCommand::Show);
+        user::Click({1, 1});
+    }
+    EXPECT_THAT(DispatchAll(), IsEmpty());
+}
+
+TEST_F(DesktopTest, OnlyAnEmptyQueueCostsAMillisecond) {
+    const std::uint32_t start = Ticks();
+    user::CloseWindow();
+    EXPECT_TRUE(PeekMessage());
+    EXPECT_TRUE(PeekMessage());
+    DispatchAll();
+    EXPECT_EQ(TicksSince(start), 0u);
+    EXPECT_FALSE(PeekMessage());
+    EXPECT_EQ(TicksSince(start), 1u);
+}
+
+TEST_F(DesktopTest, ThePictureIsShownOnceARefreshAtMostAndNotAtAllAtRest) {
+    RecordingHost& host = AddHost();
+    for (int ms = 0; ms < 2000; ++ms) PeekMessage();
+    EXPECT_THAT(host.firstColours, IsEmpty());
+
+    for (int ms = 0; ms < 1000; ++ms) {
+        SetFirstColour(ms);
+        PeekMessage();
+    }
+    EXPECT_NEAR(host.firstColours.size(), 60, 1);
+}
+
+TEST_F(DesktopTest, AFadeShowsToItsEndWithoutAPump) {
+    RecordingHost& host = AddHost();
+    for (int step = 50; step > 0; --step) {
+        SetFirstColour(step);
+        Wait(12);
+    }
+    EXPECT_NEAR(host.firstColours.size(), 36, 1);
+
+    // A change right after a showing has to sit out that refresh, inside one long wait.
+    SetFirstColour(200);
+    Desktop::Get().PresentNow();
+    SetFirstColour(0);
+    Wait(40);
+    EXPECT_EQ(host.firstColours.back(), 0);
+}
+
+TEST_F(DesktopTest, AnotherCopyFindsTheWindowByClassAndPresentTitle) {
+    RecordingHost& host = AddHost();
+    const std::string title = "copy " + std::to_string(getpid());
+    EXPECT_FALSE(BringWindowToFront("class", title));
+    window_.SetTitle(title);
+    EXPECT_EQ(host.title, title);
+    EXPECT_FALSE(BringWindowToFront("other class", title));
+    EXPECT_TRUE(BringWindowToFront("class", title));
+    Wait(100);
+    EXPECT_EQ(host.raised, 1);
+
+    window_.Show(ShowCommand::Hide);
+    EXPECT_FALSE(BringWindowToFront("class", title));
+}
+
+TEST(MessageBox, IsKeptAndAnsweredByTheResponderOrElseDeclined) {
+    EXPECT_EQ(ShowMessageBox("Done", "Paddock", MessageBoxButtons::Ok), MessageBoxAnswer::Ok);
+    EXPECT_EQ(ShowMessageBox("No disc", "Paddock", MessageBoxButtons::RetryCancel), MessageBoxAnswer::Cancel);
+    AnswerMessageBoxes([](const MessageBox&) { return MessageBoxAnswer::Retry; });
+    EXPECT_EQ(ShowMessageBox("Still none", "Paddock", MessageBoxButtons::RetryCancel), MessageBoxAnswer::Retry);
+    ASSERT_EQ(ShownMessageBoxes().size(), 3u);
+    EXPECT_EQ(ShownMessageBoxes()[1].text, "No disc");
+}
+
+TEST(HostDisplay, WithoutADisplayItFailsWithoutAWord) {
+    for (const char* variable : {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(variable);
+    setenv("DISPLAY", "nowhere", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(OpenHostDisplay(), DisplayError::NoHostDisplay);
+    unsetenv("DISPLAY");
+    EXPECT_EQ(OpenHostDisplay(), DisplayError::NoHostDisplay);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+}  // namespace
+}  // namespace platform
