@@ -1,0 +1,235 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "engine/core/LumoNotifier.h"
+#include "engine/core/LumoPeriodical.h"
+#include "engine/core/LumoSubscriber.h"
+#include "engine/window/LumoApplication.h"
+#include "framework/print/QxPrintBitmap.h"
+#include "platform/display/MessageBox.h"
+#include "platform/print/PrinterContext.h"
+#include "platform/system/Settings.h"
+
+namespace platform {
+class SoundDriver;
+}
+
+class LumoCanvas;
+class LumoError;
+class LumoWinDisplay;
+class QxApplication;
+class QxNode;
+class QxPrintDialog;
+struct LumoVideoMode;
+
+/// The one application, from its construction to its destruction.
+inline QxApplication* QxCurrentApplication = nullptr;
+
+/// Carries the script messages. It exists from the application's `init` to its destruction.
+inline LumoNotifier* QxScriptDispatcher = nullptr;
+
+/// While this is set no scene is drawn: under a message box, in the background, and from `Quit` on.
+inline bool QxDrawSuspended = false;
+
+/// The entries of the program's string table that the framework shows.
+enum class QxStringId {
+    NotEightBits = 1,
+    NoDisplayMode = 2,
+    NotInstalled = 3,
+    InsertDisc = 4,
+    Title = 5,
+    UnexpectedError = 6,  ///< Shown in place of `EngineError` where the table lacks that.
+    EngineError = 8,
+};
+
+enum class QxFade { In, Out };
+
+enum class QxPrintFit { KeepProportions = 1, Stretch = 2, Scale = 3 };
+
+enum class QxPrintResult {
+    Printed = 0,
+    NoPrinter = 6,
+    PictureFailed = 9,  ///< The page was printed all the same.
+    StartFailed = 11,
+    AbortProcFailed = 13,
+    EndFailed = 17,
+    NoBitmap = 20,
+};
+
+/// The base of a game's application object. It opens the display, owns the current scene and routes input to it, and
+/// keeps what outlives a scene: settings, data files and sounds.
+///
+/// A program constructs its subclass, calls `init`, calls `Run` unless `HasFailed`, and destroys it.
+class QxApplication : public LumoApplication, public LumoSubscriber, public LumoPeriodical {
+public:
+    static constexpr int kMaxFadeSteps = 16;
+
+    QxApplication();
+    ~QxApplication() override;
+
+    // What the game supplies.
+
+    /// These three name the user's settings file; the title is also the window's.
+    virtual std::string GetCompanyName() const = 0;
+    virtual std::string GetTitle() const = 0;
+    virtual std::string GetVersion() const = 0;
+
+    /// An entry of the program's string table; empty when it has none of that number.
+    virtual std::string LoadString(QxStringId id) const = 0;
+
+    /// The window's icon; by default the host's choice.
+    virtual platform::Icon LoadIcon() const { return {}; }
+
+    /// Builds the scene of that name, whose data file is open by now. Never answers none.
+    virtual std::unique_ptr<QxNode> CreateNewNode(std::string_view name) = 0;
+
+    // Start and end.
+
+    /// Opens the window, sets the display mode, starts the sound and reads the folders. When that fails the user has
+    /// been told, the application has quit, and `HasFailed`.
+    virtual void init();
+
+    /// Asks for the disc until "common.lmr" is in the CD folder. False, and `HasFailed`, when the user gives up.
+    virtual bool CheckCD();
+
+    /// Fades out, tells the scene, and lets the main loop end after its current pass.
+    virtual void Quit();
+
+    /// Shows the error box and quits; `HasFailed` from then on.
+    void QuitOnError(const LumoError& error);
+
+    /// Whether the program has to end because something went wrong, and the first such thing in words for a person.
+    bool HasFailed() const { return failure_.has_value(); }
+    std::string GetFailure() const { return failure_.value_or(""); }
+
+    // The window.
+
+    /// None before `init`.
+    LumoWinDisplay* GetDisplay() const { return display_.get(); }
+
+    platform::MessageBoxAnswer ShowMessage(QxStringId id,
+                                           platform::MessageBoxButtons buttons = platform::MessageBoxButtons::Ok);
+
+    /// Clears the window and draws the whole scene.
+    void Repaint();
+
+    /// Drops the keyboard and mouse messages that are waiting.
+    void FlushInput();
+
+    /// These two act only on a DirectDraw screen, and only while the program is in front.
+    void RestoreGdiScreen();
+    void ScreenSync();
+
+    void ListenToMessage(LumoMessage message, void* parameter) override;
+
+    /// Carries out a requested scene change, then services the sound channels.
+    void SpendTime() override;
+
+    // Settings. A failure is logged, and leaves the default in `value`.
+
+    std::error_code ReadRegistryString(std::string_view name, std::string_view defaultValue, std::string& value);
+    /// A text under that name counts as read, and gives the default.
+    std::error_code ReadRegistryDword(std::string_view name, uint32_t defaultValue, uint32_t& value);
+    std::error_code WriteRegistryValue(std::string_view name, const platform::SettingValue& value);
+    std::error_code WriteRegistryDword(std::string_view name, uint32_t value);
+
+    /// The installation's folders, each ending in a backslash.
+    const std::string& GetHDPath() const { return hdPath_; }
+    const std::string& GetCDPath() const { return cdPath_; }
+
+    // Scenes.
+
+    /// Asks for a scene change in the application's next turn; a later request replaces an earlier one. With 0 steps
+    /// nothing fades; otherwise the steps (at most 16) only set how fast the volume moves.
+    virtual void GoToNode(std::string_view name, int fadeSteps = kMaxFadeSteps, bool fadeSound = false);
+
+    /// A scene is current from the start of its construction until just before its destruction.
+    QxNode* GetCurrentNode() const { return currentNode_; }
+    virtual void SetCurrentNode(QxNode* node) { currentNode_ = node; }
+
+    /// Fades the picture from or to black, and the master volume to `targetVolume`, as the last request asked.
+    void Fade(QxFade direction, int targetVolume);
+
+    // Data files.
+
+    // Sounds.
+
+    /// None when sound is off or could not be started.
+    platform::SoundDriver* GetSoundDriver() const { return soundDriver_.get(); }
+
+    // Printing.
+
+    /// None unless the canvas is 32 bits deep.
+    static std::optional<QxPrintBitmap> MakePrintBitmap(LumoCanvas& canvas);
+
+    /// Prints one landscape page on the default printer, with the footer, if any, at its bottom right. The scales
+    /// count for `QxPrintFit::Scale` only.
+    QxPrintResult PrintBitmap(std::optional<QxPrintBitmap> bitmap, QxPrintFit fit, int scaleX, int scaleY,
+                              std::string_view documentName, std::string_view footer = {});
+
+protected:
+    /// Called when the old scene is gone, and right before `CreateNewNode`.
+    virtual void NodeDeleted() {}
+    virtual void NodeCreating() {}
+
+    /// Called with the first scene when the command line names one.
+    virtual void CommandLineNode(std::string_view /*name*/) {}
+
+    /// Sets the display mode that suits 640 x 480 pictures of 256 colours best; throws when there is none.
+    LumoVideoMode ChooseDisplayMode();
+
+    /// The default printer, turned to landscape; or none.
+    virtual std::unique_ptr<platform::PrinterContext> GetPrinterDC();
+
+    /// The dialog that shows a print job's progress. Without one a job cannot be cancelled.
+    virtual std::unique_ptr<QxPrintDialog> CreatePrintDialog();
+
+private:
+    void StartEngine();
+    void OpenDisplay();
+    void StartSound();
+    bool ReadFolder(const std::string& name, bool tryDebugPath, std::string& folder);
+    bool IsSettingOn(std::string_view name, bool defaultValue);
+    platform::Settings OpenSettings() const;
+    std::error_code LogOutcome(const platform::SettingOutcome& outcome, const char* verb, std::string_view name);
+    std::string GetMessageText(QxStringId id) const;
+    void NoteFailure(QxStringId id, std::string_view detail);
+
+    void RouteInput(const LumoEvent& event);
+    void HandleWindowsMessage(LumoRawWindowMessage& message);
+    void SetActive(bool active);
+
+    void SwitchNode();
+    void BuildNode(const std::string& name);
+    void DeleteCurrentNode();
+    void Fade(QxFade direction, int targetVolume, int steps);
+    void FadeVolume(int targetVolume);
+
+    std::unique_ptr<LumoWinDisplay> display_;
+    bool holdsDirectDraw_ = false;  ///< Whether DirectDraw, if it runs, may be used: after start-up, while in front.
+    std::unique_ptr<LumoNotifier> scriptDispatcher_;
+    std::optional<std::string> failure_;
+
+    std::set<std::string> settingsComplaints_;  ///< Those already logged.
+    std::string hdPath_;
+    std::string cdPath_;
+
+    QxNode* currentNode_ = nullptr;
+    std::unique_ptr<QxNode> ownedNode_;  ///< The current scene, once it is fully built.
+    std::string nextNodeName_;
+    bool switchPending_ = false;
+    int fadeSteps_ = kMaxFadeSteps;
+    bool fadeSound_ = false;
+
+    // Data files.
+
+    // Sounds.
+    std::unique_ptr<platform::SoundDriver> soundDriver_;
+};
