@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -7,12 +8,14 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/LumoNotifier.h"
 #include "engine/core/LumoPeriodical.h"
 #include "engine/core/LumoSubscriber.h"
 #include "engine/window/LumoApplication.h"
 #include "framework/print/QxPrintBitmap.h"
+#include "framework/sound/QxSoundChannel.h"
 #include "platform/display/MessageBox.h"
 #include "platform/print/PrinterContext.h"
 #include "platform/system/Settings.h"
@@ -70,6 +73,7 @@ enum class QxPrintResult {
 class QxApplication : public LumoApplication, public LumoSubscriber, public LumoPeriodical {
 public:
     static constexpr int kMaxFadeSteps = 16;
+    static constexpr int kSoundChannelCount = 16;
 
     QxApplication();
     ~QxApplication() override;
@@ -159,10 +163,40 @@ public:
 
     // Data files.
 
-    // Sounds.
+    // Sounds. Names ignore letter case. A failure is logged and never thrown; without a driver everything fails.
 
     /// None when sound is off or could not be started.
     platform::SoundDriver* GetSoundDriver() const { return soundDriver_.get(); }
+
+    /// The sound of that name, loaded from the open data files if need be; or none. Unless it is referenced or queued
+    /// by then, it is deleted in the application's next turn.
+    QxSample* GetSound(std::string_view name, bool addReference = false, bool streamed = false);
+    /// The sound of that name if it is loaded.
+    QxSample* FindSound(std::string_view name) const;
+    /// Adds a reference to a loaded sound, or lets go of one. False when there is no such sound.
+    bool AddSoundRef(std::string_view name, bool add);
+
+    /// Whether the sound was started or queued. Unless it is to be queued, a sound that is playing starts over.
+    bool PlaySound(std::string_view name, QxSoundOptions options = {});
+    /// Starts the first sound of each channel. With `retire` set, it also finds the sounds that have ended, takes them
+    /// out of their queues and deletes those that nothing uses.
+    void ServiceChannels(bool retire);
+
+    /// False when there is no such sound.
+    bool StopSound(std::string_view name);
+    bool StopSound(QxSample* sound);
+    /// Stops the waiting sounds too.
+    void StopChannel(int channel);
+    /// These three act on the first sound of each channel. With `free` set, all sounds are deleted afterwards.
+    void StopAllSounds(bool free = false);
+    void PauseAllSounds();
+    void ResumeAllSounds();
+
+    /// The first sound in the channel's queue, or none.
+    QxSample* ChannelSound(int channel) const;
+    bool IsChannelBusy(int channel) const;
+    /// Whether the sound of that name is playing.
+    bool SoundStatus(std::string_view name) const;
 
     // Printing.
 
@@ -206,6 +240,9 @@ private:
     void HandleWindowsMessage(LumoRawWindowMessage& message);
     void SetActive(bool active);
 
+    std::optional<int> ChooseChannel(const std::string& name, const QxSoundOptions& options) const;
+    void DeleteUnusedSounds();
+
     void SwitchNode();
     void BuildNode(const std::string& name);
     void DeleteCurrentNode();
@@ -230,6 +267,8 @@ private:
 
     // Data files.
 
-    // Sounds.
+    // Sounds. Each of these needs those before it.
     std::unique_ptr<platform::SoundDriver> soundDriver_;
+    std::vector<std::unique_ptr<QxSample>> sounds_;
+    std::array<QxSoundChannel, kSoundChannelCount> soundChannels_;
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <list>
+
+#include "framework/sound/QxSoundRequest.h"
+
+/// A queue of sounds: the first plays and the others wait. A stopped sound keeps its place until it comes first and the
+/// channel is serviced with retiring.
+class QxSoundChannel {
+public:
+    bool IsEmpty() const { return queue_.empty(); }
+    /// Whether something is heard or is about to be. A channel whose first sound is paused is not busy.
+    bool IsBusy() const;
+    /// None for an empty queue.
+    QxSample* GetFirstSound() const { return IsEmpty() ? nullptr : &queue_.front().GetSound(); }
+
+    void Append(QxSample& sound) { queue_.emplace_back(sound); }
+    /// Stops every sound, and puts this one right behind the first.
+    void Preempt(QxSample& sound);
+
+    /// Starts the first sound if it waits. With `retire` set, it leaves the queue if it has ended.
+    void Service(bool retire);
+
+    void StopFirst();
+    void StopAll() { QxSoundRequest::StopAll(queue_); }
+    /// Empties the queue without stopping anything.
+    void Clear() { queue_.clear(); }
+
+private:
+    std::list<QxSoundRequest> queue_;
+};
