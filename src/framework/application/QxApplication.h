@@ -14,6 +14,7 @@
 #include "engine/core/LumoPeriodical.h"
 #include "engine/core/LumoSubscriber.h"
 #include "engine/window/LumoApplication.h"
+#include "framework/data/QxDataFile.h"
 #include "framework/print/QxPrintBitmap.h"
 #include "framework/sound/QxSoundChannel.h"
 #include "platform/display/MessageBox.h"
@@ -161,7 +162,38 @@ public:
     /// Fades the picture from or to black, and the master volume to `targetVolume`, as the last request asked.
     void Fade(QxFade direction, int targetVolume);
 
-    // Data files.
+    // Data files. Their names are relative to the HD and the CD folder; one that would leave the folder is not found.
+
+    /// Opens the file in both folders, or counts one more reference where it is open. Its resources are searched after
+    /// those of the files that are open, or with `first` before them, and the hard disk's copy ahead of the CD's. A
+    /// missing file is passed over, and a damaged one logged. Gives the copy that was tried last, if it is there.
+    ///
+    /// With `cache` the file is a cache file: its anims are registered, from the CD only if the hard disk's copy fails,
+    /// and nothing stays open.
+    QxDataFile* OpenDataFile(std::string_view name, bool first = false, bool cache = false);
+
+    /// These two only give references back. A file stays open, and searched, until it is purged.
+    void CloseDataFile(std::string_view name);
+    static void ReleaseDataFile(QxDataFile* file);
+
+    /// Closes the files that have no references.
+    void PurgeDataFiles();
+    void CloseAllDataFiles();
+
+    /// The open file of that full path, in any letter case; or none.
+    QxDataFile* FindDataFile(std::string_view path) const;
+
+    /// The full path of any file: under the HD folder if it is there, else under the CD folder.
+    std::optional<std::string> DataFileExists(std::string_view name) const;
+
+    /// Each takes the resource from the first open file that has it, and gives none when no file has.
+    QxResource FindResource(uint32_t type, std::string_view name) const;
+    QxDataBase* FindResourceFile(uint32_t type, std::string_view name) const;
+
+    /// These throw when the resource is damaged. What they give may be unloaded by the next load unless it is locked.
+    LumoDBObject* LoadResource(uint32_t type, std::string_view name) const;
+    /// With `allowBlit`, an 8-bit screen gets the 'BLIT' picture of that name if there is one.
+    LumoCanvas* LoadCanvas(std::string_view name, bool allowBlit) const;
 
     // Sounds. Names ignore letter case. A failure is logged and never thrown; without a driver everything fails.
 
@@ -266,6 +298,8 @@ private:
     bool fadeSound_ = false;
 
     // Data files.
+    QxDataFile* OpenDataFileIn(const std::string& folder, std::string_view name, bool first);
+    std::vector<std::unique_ptr<QxDataFile>> dataFiles_;  ///< In the order of search.
 
     // Sounds. Each of these needs those before it.
     std::unique_ptr<platform::SoundDriver> soundDriver_;
