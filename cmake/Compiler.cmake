@@ -12,6 +12,10 @@ add_compile_options(
 # Error reports name a source file by its place in the project, whichever way the compiler was led to it.
 file(RELATIVE_PATH relative_source_dir ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/= -fmacro-prefix-map=${relative_source_dir}=)
+if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+    # When it optimises, GCC 12 raises these on sound code: a scope that unlinks itself, a copy of an empty optional.
+    add_compile_options(-Wno-dangling-pointer -Wno-maybe-uninitialized)
+endif()
 
 set(PADDOCK_SANITIZERS "" CACHE STRING "The sanitizers to build with, as -fsanitize takes them")
 if(PADDOCK_SANITIZERS)
