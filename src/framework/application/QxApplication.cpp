@@ -1,0 +1,185 @@
+#include "framework/application/QxApplication.h"
+
+#include "engine/core/LumoError.h"
+#include "engine/core/LumoLog.h"
+#include "engine/core/LumoScope.h"
+#include "engine/core/LumoWindowState.h"
+#include "engine/graphics/screen/LumoDXScreenDevice.h"
+#include "engine/window/LumoCursor.h"
+#include "engine/window/LumoWinDisplay.h"
+#include "framework/scene/QxNode.h"
+#include "platform/audio/SoundDriver.h"
+#include "platform/display/Input.h"
+#include "platform/display/MessageQueue.h"
+#include "platform/system/File.h"
+
+namespace {
+
+using platform::MessageKind;
+
+platform::DisplayDevice* FindDirectDraw() {
+    const LumoDXScreenDevice* screen = LumoDXScreenDevice::GetCurrent();
+    return screen ? screen->GetDirectDraw() : nullptr;
+}
+
+void RealizeScreenPalette(const platform::Window& window) {
+    const std::shared_ptr<platform::LogicalPalette> palette = GetScreenDevice().GetPaletteDriver().GetHPalette();
+    if (!palette) return;
+    platform::DeviceContext context = window.GetContext();
+    context.SelectPalette(palette);
+    context.RealizePalette();
+}
+
+/// Whatever the show count has come to.
+void ForceCursor(bool visible) {
+    while (platform::IsCursorVisible() != visible) platform::ShowCursor(visible);
+}
+
+}  // namespace
+
+QxApplication::QxApplication() { QxCurrentApplication = this; }
+
+QxApplication::~QxApplication() {
+    DetachAll();
+    DeleteCurrentNode();
+    QxNode::DeleteAllAnims();
+    QxNode::DeleteAllScripts();
+    QxScriptDispatcher = nullptr;
+    scriptDispatcher_.reset();
+    CloseAllDataFiles();
+    display_.reset();
+    LumoShowCursor();
+    StopAllSounds(true);
+    soundDriver_.reset();
+    QxCurrentApplication = nullptr;
+    QxDrawSuspended = false;
+}
+
+bool QxApplication::CheckCD() {
+    const std::string witness = cdPath_ + "common.lmr";
+    while (!platform::FileExists(witness)) {
+        if (ShowMessage(QxStringId::InsertDisc, platform::MessageBoxButtons::RetryCancel) !=
+            platform::MessageBoxAnswer::Retry) {
+            NoteFailure(QxStringId::InsertDisc, "Not found: " + platform::ResolvePath(witness).string());
+            return false;
+        }
+    }
+    return true;
+}
+
+void QxApplication::Quit() {
+    QxDrawSuspended = true;
+    Fade(QxFade::Out, 0);
+    if (currentNode_) currentNode_->QuitRequested();
+    SetQuitFlag();
+    LumoShowCursor();
+}
+
+void QxApplication::QuitOnError(const LumoError& error) {
+    NoteFailure(QxStringId::EngineError, error.what());
+    ShowMessage(QxStringId::EngineError);
+    Quit();
+}
+
+void QxApplication::NoteFailure(QxStringId id, std::string_view detail) {
+    if (!failure_) failure_ = GetMessageText(id).append("\n").append(detail);
+}
+
+std::string QxApplication::GetMessageText(QxStringId id) const {
+    std::string text = LoadString(id);
+    return text.empty() && id == QxStringId::EngineError ? LoadString(QxStringId::UnexpectedError) : text;
+}
+
+platform::MessageBoxAnswer QxApplication::ShowMessage(QxStringId id, platform::MessageBoxButtons buttons) {
+    RestoreGdiScreen();
+    platform::ShowCursor(true);
+    const LumoScopeExit hideCursor([] { platform::ShowCursor(false); });
+    const LumoScopedValue suspended(QxDrawSuspended, true);
+    return platform::ShowMessageBox(GetMessageText(id), LoadString(QxStringId::Title), buttons);
+}
+
+void QxApplication::RestoreGdiScreen() {
+    if (const platform::DisplayDevice* directDraw = FindDirectDraw(); directDraw && holdsDirectDraw_)
+        directDraw->FlipToDesktop();
+}
+
+void QxApplication::ScreenSync() {
+    if (const platform::DisplayDevice* directDraw = FindDirectDraw(); directDraw && holdsDirectDraw_)
+        directDraw->WaitForVerticalBlank();
+}
+
+void QxApplication::Repaint() {
+    if (QxDrawSuspended || !display_) return;
+    display_->FillRect(kLumoBlack);
+    if (currentNode_) currentNode_->draw(true);
+    if (display_->HasBackBuffer()) display_->Flip(false);
+}
+
+void QxApplication::FlushInput() {
+    platform::DropMessages(MessageKind::KeyDown, MessageKind::Character);
+    platform::DropMessages(MessageKind::LeftButtonDown, MessageKind::RightButtonUp);
+}
+
+void QxApplication::SpendTime() {
+    if (switchPending_) SwitchNode();
+    ServiceChannels(true);
+}
+
+void QxApplication::ListenToMessage(LumoMessage message, void* parameter) {
+    switch (message) {
+        case kMemoryWanted: LumoLog("%s", "me wants more memory.  feed me.\n"); break;
+        case kRawWindowMessage: HandleWindowsMessage(*static_cast<LumoRawWindowMessage*>(parameter)); break;
+        case kKeyUp:
+        case kKeyDown:
+        case kMouseUp:
+        case kMouseDown: RouteInput(*static_cast<const LumoEvent*>(parameter)); break;
+        case kWindowEvent:
+            if (static_cast<const LumoEvent*>(parameter)->kind == LumoEventKind::Paint) Repaint();
+            break;
+        case kQuitRequested:
+            if (currentNode_) currentNode_->QuitRequested();
+            break;
+        default: break;
+    }
+}
+
+void QxApplication::RouteInput(const LumoEvent& event) {
+    if (!currentNode_) return;
+    switch (event.kind) {
+        case LumoEventKind::LeftButtonDown: currentNode_->LeftButtonDown(event); break;
+        case LumoEventKind::LeftButtonUp: currentNode_->LeftButtonUp(event); break;
+        case LumoEventKind::RightButtonDown: currentNode_->RightButtonDown(event); break;
+        case LumoEventKind::RightButtonUp: currentNode_->RightButtonUp(event); break;
+        case LumoEventKind::KeyDown: currentNode_->KeyDown(event); break;
+        case LumoEventKind::KeyUp: currentNode_->KeyUp(event); break;
+        default: break;
+    }
+}
+
+void QxApplication::HandleWindowsMessage(LumoRawWindowMessage& message) {
+    switch (message.kind) {
+        case MessageKind::ActivateApp:
+            if (!IsQuitting() && message.window == LumoMainWindow) SetActive(message.active);
+            return;
+        case MessageKind::Close: Quit(); break;
+        case MessageKind::PaletteChanged:
+            if (message.changer != message.window) RealizeScreenPalette(*message.window);
+            break;
+        case MessageKind::QueryNewPalette: RealizeScreenPalette(*message.window); break;
+        default: return;
+    }
+    // The default handling has nothing to add.
+    message.kind = MessageKind::None;
+}
+
+void QxApplication::SetActive(bool active) {
+    Repaint();
+    holdsDirectDraw_ = active;
+    QxDrawSuspended = !active;
+    if (currentNode_ && (currentNode_->GetPauseCount() != 0) == active) currentNode_->SetPaused(!active);
+    if (active)
+        ResumeAllSounds();
+    else
+        PauseAllSounds();
+    ForceCursor(!active);
+}

@@ -1,0 +1,61 @@
+#include "engine/core/LumoLog.h"
+#include "framework/application/QxApplication.h"
+
+namespace {
+
+using Failure = platform::SettingOutcome::Failure;
+
+/// Beside the program, whose entry point makes that the current folder.
+constexpr std::string_view kInstalledSettings = "settings.toml";
+
+}  // namespace
+
+std::error_code QxApplication::ReadRegistryString(std::string_view name, std::string_view defaultValue,
+                                                  std::string& value) {
+    platform::SettingValue found;
+    platform::SettingOutcome outcome = OpenSettings().Read(name, found);
+    const auto* text = std::get_if<std::string>(&found);
+    if (!outcome.error && !text) {
+        outcome.failure = Failure::Value;
+        outcome.error = make_error_code(std::errc::invalid_argument);
+    }
+    value = text ? *text : defaultValue;
+    return LogOutcome(outcome, "read", name);
+}
+
+std::error_code QxApplication::ReadRegistryDword(std::string_view name, uint32_t defaultValue, uint32_t& value) {
+    platform::SettingValue found = defaultValue;
+    const platform::SettingOutcome outcome = OpenSettings().Read(name, found);
+    const auto* number = std::get_if<uint32_t>(&found);
+    value = number ? *number : defaultValue;
+    return LogOutcome(outcome, "read", name);
+}
+
+std::error_code QxApplication::WriteRegistryValue(std::string_view name, const platform::SettingValue& value) {
+    return LogOutcome(OpenSettings().Write(name, value), "set", name);
+}
+
+std::error_code QxApplication::WriteRegistryDword(std::string_view name, uint32_t value) {
+    return WriteRegistryValue(name, value);
+}
+
+bool QxApplication::IsSettingOn(std::string_view name, bool defaultValue) {
+    uint32_t value = 0;
+    ReadRegistryDword(name, defaultValue, value);
+    return value != 0;
+}
+
+platform::Settings QxApplication::OpenSettings() const {
+    return {platform::Settings::UserFile(GetCompanyName(), GetTitle(), GetVersion()), kInstalledSettings};
+}
+
+std::error_code QxApplication::LogOutcome(const platform::SettingOutcome& outcome, const char* verb,
+                                          std::string_view name) {
+    for (const std::string& complaint : outcome.complaints)
+        if (settingsComplaints_.insert(complaint).second) LumoLog("Error in settings file %s\n", complaint.c_str());
+
+    if (outcome.failure == Failure::Store) LumoLog("Unable to open registry key: %d\n", outcome.error.value());
+    if (outcome.failure == Failure::Value)
+        LumoLog("Unable to %s \"%s\" registry key: %d\n", verb, std::string(name).c_str(), outcome.error.value());
+    return outcome.error;
+}

@@ -1,0 +1,130 @@
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "engine/core/LumoError.h"
+#include "engine/core/LumoLog.h"
+#include "engine/graphics/screen/LumoWinScreenDevice.h"
+#include "engine/startup/LumoInitDirectX.h"
+#include "engine/startup/LumoStandardChunkTypes.h"
+#include "engine/window/LumoCursor.h"
+#include "engine/window/LumoWinDisplay.h"
+#include "framework/application/QxApplication.h"
+#include "framework/application/QxWinMouse.h"
+#include "framework/application/QxWinPaletteDriver.h"
+#include "framework/data/QxBlitPicture.h"
+#include "framework/scene/QxNode.h"
+#include "framework/sound/ConvertSoundSampleRate.h"
+#include "platform/audio/SoundDriver.h"
+
+namespace {
+
+constexpr int kWantedDepth = 8;
+constexpr platform::WaveFormat kSoundOutput{.sampleRate = kQxSoundRate, .bitsPerSample = 16, .channels = 2};
+
+/// Lower is better.
+enum class ModeRank { ExactAndSwitchable, Exact, Larger, Deeper, Unusable };
+
+ModeRank Rank(const LumoVideoMode& mode) {
+    if (mode.width < QxNode::kViewWidth || mode.height < QxNode::kViewHeight || mode.depth < kWantedDepth)
+        return ModeRank::Unusable;
+    if (mode.depth > kWantedDepth) return ModeRank::Deeper;
+    if (mode.width > QxNode::kViewWidth || mode.height > QxNode::kViewHeight) return ModeRank::Larger;
+    return mode.flags & LumoVideoMode::kSwitchable ? ModeRank::ExactAndSwitchable : ModeRank::Exact;
+}
+
+}  // namespace
+
+void QxApplication::init() {
+    try {
+        StartEngine();
+    } catch (const LumoError& error) {
+        LumoLog("Unhandled exception caught in QxApplication::init(): %s\n", error.what());
+        QuitOnError(error);
+        return;
+    }
+    const bool tryDebugPaths = IsSettingOn("Use Debug Paths", false);
+    if (ReadFolder("HD Path", tryDebugPaths, hdPath_) && ReadFolder("CD Path", tryDebugPaths, cdPath_)) return;
+    ShowMessage(QxStringId::NotInstalled);
+    Quit();
+}
+
+void QxApplication::StartEngine() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (IsSettingOn("Use Qx Palette Driver", true)) {
+        // The old driver gives the desktop its colours back as it goes, so it has to go first.
+        GetScreenDevice().SetPaletteDriver(nullptr);
+        GetScreenDevice().SetPaletteDriver(std::make_unique<QxWinPaletteDriver>());
+    }
+    LumoRegisterStandardChunkTypes();
+    OpenDisplay();
+    LumoPointerDevice::SetCurrent(std::make_unique<QxWinMouse>());
+
+    if (IsSettingOn("Use DirectDraw", true)) LumoInitDirectX(kLumoDirectDraw | kLumoDirectSound);
+    ChooseDisplayMode();
+    holdsDirectDraw_ = true;
+    GetScreenDevice().SetFlipMode(1);
+    QxRegisterPictureTypes();
+
+    LumoWindowMessageNotifier().AddSubscriber(this);
+    GetEventManager().GetKeyboardNotifier().AddSubscriber(this);
+    GetEventManager().GetMouseNotifier().AddSubscriber(this);
+    // Every activation hides the cursor, but the first came before there was anybody to hear of it.
+    LumoHideCursor();
+
+    scriptDispatcher_ = std::make_unique<LumoNotifier>();
+    QxScriptDispatcher = scriptDispatcher_.get();
+    if (IsSettingOn("Sound", true)) StartSound();
+}
+
+void QxApplication::OpenDisplay() {
+    display_ = std::make_unique<LumoWinDisplay>(this, std::make_unique<LumoDisplayCanvas>(), "LMR APPLICATION");
+    platform::Window& window = display_->GetWindow();
+    window.SetTitle(GetTitle());
+    window.SetIcon(LoadIcon());
+    window.SetBackground(platform::kBlack);
+    window.Invalidate(true);
+    window.Update();
+}
+
+LumoVideoMode QxApplication::ChooseDisplayMode() {
+    // Read like every setting, so that a missing one is logged; nothing depends on it.
+    IsSettingOn("BackPageSysMem", false);
+
+    LumoWinScreenDevice& screen = GetScreenDevice();
+    std::vector<LumoVideoMode> modes;
+    for (const LumoScreenDriver& driver : screen.GetDrivers())
+        modes.insert(modes.end(), driver.modes.begin(), driver.modes.end());
+    if (modes.empty()) throw LumoError(LumoErrorCode::BadConfiguration);
+
+    const LumoVideoMode best = *std::ranges::min_element(modes, {}, Rank);
+    // An only mode is the desktop's, which is taken as it is.
+    if (modes.size() > 1 && Rank(best) == ModeRank::Unusable) {
+        NoteFailure(QxStringId::NoDisplayMode, "No display mode has 640 x 480 pixels in 256 colours or more.");
+        ShowMessage(QxStringId::NoDisplayMode);
+        throw LumoError(LumoErrorCode::BadConfiguration);
+    }
+    if (best.depth != kWantedDepth) ShowMessage(QxStringId::NotEightBits);
+    screen.SetVideoMode(&best);
+    return best;
+}
+
+void QxApplication::StartSound() {
+    std::error_code error;
+    soundDriver_ = platform::SoundDriver::Start(kSoundOutput, kSoundChannelCount, error);
+    if (!soundDriver_) LumoLog("Error opening sound driver: %s\n", error.message().c_str());
+}
+
+bool QxApplication::ReadFolder(const std::string& name, bool tryDebugPath, std::string& folder) {
+    std::string text;
+    const auto read = [&](const std::string& setting) { return !ReadRegistryString(setting, "error", text); };
+    if (!(tryDebugPath && read("Debug " + name)) && !read(name)) {
+        std::string detail = "The setting \"" + name + "\" cannot be read.";
+        for (const std::string& complaint : settingsComplaints_) detail += "\n" + complaint;
+        NoteFailure(QxStringId::NotInstalled, detail);
+        return false;
+    }
+    folder = text.ends_with('\\') ? text : text + '\\';
+    return true;
+}
