@@ -7,20 +7,20 @@ function(paddock_sources result folder)
     set(${result} ${sources} PARENT_SCOPE)
 endfunction()
 
-# paddock_library(<folder> [NAME <target>] [USES <library>...] [HIDES <library>...])
+# paddock_library(<folder> [NAME <target>] [PROGRAM <target>] [USES <library>...] [HIDES <library>...])
 #
 # Makes a folder a static library, named after it ("engine/core" is engine_core). Its headers may include those of the
-# libraries that it USES; what it HIDES only its sources see.
+# libraries that it USES; what it HIDES only its sources see. A PROGRAM is made of it and its Main.cpp.
 function(paddock_library folder)
-    cmake_parse_arguments(ARG "" NAME "USES;HIDES" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;PROGRAM" "USES;HIDES" ${ARGN})
     if(NOT ARG_NAME)
         string(REPLACE "/" "_" ARG_NAME ${folder})
     endif()
     paddock_sources(sources ${folder})
-    if(NOT sources)
-        add_library(${ARG_NAME} INTERFACE)
-        target_link_libraries(${ARG_NAME} INTERFACE ${ARG_USES})
-        return()
+    if(ARG_PROGRAM)
+        list(FILTER sources EXCLUDE REGEX "/Main\\.cpp$")
+        add_executable(${ARG_PROGRAM} ${folder}/Main.cpp)
+        target_link_libraries(${ARG_PROGRAM} PRIVATE ${ARG_NAME})
     endif()
     add_library(${ARG_NAME} STATIC ${sources})
     target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)

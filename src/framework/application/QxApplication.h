@@ -241,6 +241,9 @@ public:
                               std::string_view documentName, std::string_view footer = {});
 
 protected:
+    /// The settings themselves, for reading without a line in the log.
+    platform::Settings OpenSettings() const;
+
     /// Called when the old scene is gone, and right before `CreateNewNode`.
     virtual void NodeDeleted() {}
     virtual void NodeCreating() {}
@@ -263,7 +266,6 @@ private:
     void StartSound();
     bool ReadFolder(const std::string& name, bool tryDebugPath, std::string& folder);
     bool IsSettingOn(std::string_view name, bool defaultValue);
-    platform::Settings OpenSettings() const;
     std::error_code LogOutcome(const platform::SettingOutcome& outcome, const char* verb, std::string_view name);
     std::string GetMessageText(QxStringId id) const;
     void NoteFailure(QxStringId id, std::string_view detail);

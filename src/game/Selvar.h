@@ -1,0 +1,22 @@
+#pragma once
+
+#include "framework/application/QxApplication.h"
+#include "platform/display/HostDisplay.h"
+
+/// The game's application: its names, its texts and its table of scenes.
+class Selvar : public QxApplication {
+public:
+    std::string GetCompanyName() const override { return "Dovrin"; }
+    std::string GetTitle() const override { return LoadString(QxStringId::Title); }
+    std::string GetVersion() const override { return "1.0"; }
+    std::string LoadString(QxStringId id) const override;
+
+    /// A name that no scene has gives the yard.
+    std::unique_ptr<QxNode> CreateNewNode(std::string_view name) override;
+
+    /// Asks for the disc, opens the shared data files, and plays from the intro on until the program quits.
+    void Run() override;
+
+    /// The desktop that the settings describe, and how it is to be shown.
+    platform::DisplaySettings ReadDisplaySettings() const;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+#include "framework/application/QxApplication.h"
+
+/// The program's texts; empty for an entry that it does not have.
+constexpr std::string_view StringTableEntry(QxStringId id) {
+    switch (id) {
+        case QxStringId::NotEightBits:
+            return "The display is not set to 256 colours.\n"
+                   "Paddock will run, but it looks best with \"Desktop Depth\" = 8 in its settings.";
+        case QxStringId::NoDisplayMode:
+            return "Paddock needs a display of at least 640 x 480 pixels and 256 colours.\n"
+                   "Please check \"Desktop Width\", \"Desktop Height\" and \"Desktop Depth\" in its settings.";
+        case QxStringId::NotInstalled:
+            return "Paddock does not know where its data files are.\n"
+                   "Please set \"HD Path\" and \"CD Path\" in the file settings.toml beside the program.";
+        case QxStringId::InsertDisc:
+            return "Paddock cannot find common.lmr in its CD folder.\n"
+                   "Please insert the disc, or correct \"CD Path\" in the file settings.toml beside the program.";
+        case QxStringId::Title: return "Paddock";
+        case QxStringId::UnexpectedError:
+            return "Paddock has met an unexpected error and must stop.\n"
+                   "A data file may be missing or damaged; the file log.txt beside the program tells more.";
+        default: return {};
+    }
+}
