@@ -16,16 +16,16 @@ TEST(PerspectiveEdgeTest, WorkedValues) {
                {.x = 13, .y = 12, .z = 0.875f, .u = 1, .v = 0, .invW = 1});
     EXPECT_EQ(edge.firstRow, 10);
     EXPECT_EQ(edge.lastRow, 12);
-    EXPECT_THAT(edge.u, testing::FieldsAre(12'582'912, -2'097'152));
-    EXPECT_THAT(edge.v, testing::FieldsAre(7, -3));
-    EXPECT_THAT(edge.invW, testing::FieldsAre(536'870'912, 268'435'456));
+    EXPECT_THAT(edge.ramps[kU], testing::FieldsAre(12'582'912, -2'097'152));
+    EXPECT_THAT(edge.ramps[kV], testing::FieldsAre(7, -3));
+    EXPECT_THAT(edge.ramps[kInvW], testing::FieldsAre(536'870'912, 268'435'456));
     edge.Step();
     EXPECT_EQ(edge.x, 11.5f);
-    EXPECT_EQ(edge.z.value, 0x8000'0000);
+    EXPECT_EQ(edge.ramps[kZ].At(1), 0x8000'0000);
 
     edge.Setup({.x = 1, .y = -0.5f, .u = 1}, {.x = 9, .y = 0.5f, .z = 0.25f});
     EXPECT_EQ(edge.lastRow, edge.firstRow);
-    EXPECT_THAT((std::array{edge.u.step, edge.z.step}), testing::Each(0));
+    EXPECT_THAT((std::array{edge.ramps[kU].step, edge.ramps[kZ].step}), testing::Each(0));
     EXPECT_EQ(edge.xStep, 0);
 }
 
@@ -34,10 +34,9 @@ TEST(GouraudEdgeTest, LevelsFallShortOfTheLowerVertex) {
          {std::pair(5, std::array{31, 23, 15, 7}), std::pair(8, std::array{255, 191, 127, 63})}) {
         GouraudEdge edge;
         edge.Setup({.y = 0, .diffuse = kLumoWhite}, {.y = 4, .diffuse = {0xFFFF, 0x00FF, 0}}, bits);
-        for (const int level : expected) {
-            EXPECT_EQ(edge.light[kDiffuseGreen].value >> kLevelBits, level);
-            EXPECT_EQ(edge.light[kDiffuseRed].value >> kLevelBits, expected[0]);
-            edge.Step();
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(edge.ramps[int{kLight} + kDiffuseGreen].At(row) >> kLevelBits, expected[row]);
+            EXPECT_EQ(edge.ramps[int{kLight} + kDiffuseRed].At(row) >> kLevelBits, expected[0]);
         }
     }
 }

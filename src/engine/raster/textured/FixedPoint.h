@@ -8,6 +8,14 @@
 /// in 32 bits, and none of them traps or is undefined, whatever it is given.
 namespace textured {
 
+/// What is interpolated over a polygon. Gouraud members go on from `kLight` with each `LightChannel`.
+enum Quantity { kU, kV, kInvW, kZ, kLight };
+enum LightChannel { kDiffuseRed, kDiffuseGreen, kDiffuseBlue, kSpecularRed, kSpecularGreen, kSpecularBlue };
+
+inline constexpr int kLightChannels = 6;
+inline constexpr int kPerspectiveQuantities = kLight;
+inline constexpr int kGouraudQuantities = kLight + kLightChannels;
+
 // Fraction bits.
 inline constexpr int kTextureBits = 23;  ///< u and v on an edge or a span: texels times 1/w.
 inline constexpr int kInvWBits = 30;
@@ -27,27 +35,33 @@ inline int64_t ToFixed(double value, int fractionBits) {
 /// The column or row of a position. Positions far outside any target are brought nearer, so that lengths fit an int.
 inline int ToCell(double position) { return static_cast<int>(std::clamp(position, -0x1p24, 0x1p24)); }
 
-/// Divides several integers by one positive divisor at the price of a single division.
-class Divisor {
-public:
-    /// An exact quotient may come out of two roundings a hair low, and would then lose a whole unit. This factor
-    /// outweighs both, yet is far too small to lift an inexact quotient of up to 48 bits to the next integer.
-    static constexpr double kBias = 1 + 0x1p-50;
-
-    explicit Divisor(int divisor) : reciprocal_(kBias / divisor) {}
-
-    int64_t Divide(int64_t dividend) const { return static_cast<int64_t>(static_cast<double>(dividend) * reciprocal_); }
-
-private:
-    double reciprocal_;
-};
-
 /// A fixed-point value that changes by equal steps, down an edge or along a span.
 struct Ramp {
     uint32_t value;
     uint32_t step;
 
-    void Advance(int steps) { value += step * static_cast<uint32_t>(steps); }
+    uint32_t At(int steps) const { return value + step * static_cast<uint32_t>(steps); }
+};
+
+/// Divides several integers by one count at the price of a single division. Dividing by 0 gives 0.
+class Divisor {
+public:
+    /// An exact quotient may come out of two roundings a hair low, and would then lose a whole unit. This factor
+    /// outweighs both, yet with a dividend of up to 48 bits is too small to lift any other quotient to the next
+    /// integer.
+    static constexpr double kBias = 1 + 0x1p-50;
+
+    explicit Divisor(int count) : reciprocal_(count == 0 ? 0 : kBias / count) {}
+
+    int64_t Divide(int64_t dividend) const { return static_cast<int64_t>(static_cast<double>(dividend) * reciprocal_); }
+
+    /// The ramp that spreads a change over the count.
+    Ramp Spread(int64_t start, int64_t change) const {
+        return {static_cast<uint32_t>(start), static_cast<uint32_t>(Divide(change))};
+    }
+
+private:
+    double reciprocal_;
 };
 
 }  // namespace textured

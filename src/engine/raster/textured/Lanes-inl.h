@@ -24,7 +24,7 @@ namespace textured::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 /// Whatever the format, a pixel is worked on in a 32-bit lane.
-inline constexpr hn::CappedTag<uint32_t, TexturedSpan::kVector> kWords;
+inline constexpr hn::CappedTag<uint32_t, TexturedSpans::kVector> kWords;
 inline constexpr hn::RebindToSigned<decltype(kWords)> kSignedWords;
 inline constexpr int kLanes = static_cast<int>(hn::MaxLanes(kWords));
 using Words = hn::Vec<decltype(kWords)>;
@@ -42,9 +42,7 @@ HWY_INLINE Words Field(Words words) {
 }
 
 /// The ramp's value at each of the span's positions.
-TEXTURED_STAGE Words Sample(const Ramp& ramp, Words positions) {
-    return Splat(ramp.value) + Splat(ramp.step) * positions;
-}
+TEXTURED_STAGE Words Sample(Ramp ramp, Words positions) { return Splat(ramp.value) + Splat(ramp.step) * positions; }
 
 template <class T>
 TEXTURED_STAGE Words LoadWidened(const T* from) {

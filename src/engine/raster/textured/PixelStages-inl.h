@@ -14,6 +14,27 @@ namespace textured::HWY_NAMESPACE {
 /// Which pixel of its span each lane holds.
 TEXTURED_STAGE Words GetPositions(int first) { return hn::Iota(kWords, 0) + Splat(static_cast<uint32_t>(first)); }
 
+/// The texel column or row of each pixel, wrapped into the texture.
+HWY_INLINE Words SampleBlocks(const TexturedSpans::Ramps* block, int span, Words inBlock, uint32_t mask) {
+    Words values = Splat(block[0].values[span]);
+    Words steps = Splat(block[0].steps[span]);
+    if constexpr (kLanes > TexturedSpans::kBlock) {
+        const Mask inFirstBlock = hn::FirstN(kWords, TexturedSpans::kBlock);
+        values = hn::IfThenElse(inFirstBlock, values, Splat(block[1].values[span]));
+        steps = hn::IfThenElse(inFirstBlock, steps, Splat(block[1].steps[span]));
+    }
+    return hn::BitCast(kWords, hn::ShiftRight<kTexelBits>(AsSigned(values + steps * inBlock))) & Splat(mask);
+}
+
+/// Where in the texture the span's positions fall. The first of them lies in the stretch's block `block`.
+TEXTURED_STAGE Words LocateTexels(const Texture& texture, const TexturedSpans& spans, int span, unsigned block,
+                                  Words positions) {
+    const Words inBlock = positions & Splat(TexturedSpans::kBlock - 1);
+    const Words columns = SampleBlocks(&spans.texelColumns[block], span, inBlock, texture.uMask);
+    const Words rows = SampleBlocks(&spans.texelRows[block], span, inBlock, texture.vMask);
+    return hn::ShiftLeftSame(rows, texture.rowShift) | columns;
+}
+
 TEXTURED_STAGE Mask TestCoverage(Words positions, int count) {
     return Below(positions, Splat(static_cast<uint32_t>(count)));
 }
@@ -21,7 +42,7 @@ TEXTURED_STAGE Mask TestCoverage(Words positions, int count) {
 TEXTURED_STAGE Mask TestKey(Mask drawn, Words texels, uint32_t key) { return hn::AndNot(texels == Splat(key), drawn); }
 
 /// A pixel must be strictly nearer than the z-buffer's. Whatever is drawn, transparent or not, leaves its depth there.
-TEXTURED_STAGE Mask TestAndStoreDepth(Mask drawn, const Ramp& z, Words positions, uint16_t* entries) {
+TEXTURED_STAGE Mask TestAndStoreDepth(Mask drawn, Ramp z, Words positions, uint16_t* entries) {
     const Words stored = LoadWidened(entries);
     const Words depths = hn::ShiftRight<kDepthToEntryShift>(Sample(z, positions));
     drawn = hn::And(drawn, Below(depths, stored));
@@ -67,24 +88,26 @@ TEXTURED_STAGE Words MaskedMean(Words a, Words b, uint32_t mask) {
 
 /// The diffuse or the specular levels, from the channel `red` on, at the span's positions.
 template <TexturedLighting lighting, LightChannel red>
-TEXTURED_STAGE Colors GetLevels(const TexturedSpanContext& context, const TexturedSpan& span, Words positions) {
+TEXTURED_STAGE Colors GetLevels(const TexturedSpanContext& context, const TexturedSpans& spans, int span,
+                                Words positions) {
     if constexpr (lighting == TexturedLighting::Gouraud) {
-        return {hn::ShiftRight<kLevelBits>(Sample(span.light[red], positions)),
-                hn::ShiftRight<kLevelBits>(Sample(span.light[red + 1], positions)),
-                hn::ShiftRight<kLevelBits>(Sample(span.light[red + 2], positions))};
+        const TexturedSpans::Ramps* levels = &spans.ramps[size_t{kLight} + red];
+        return {hn::ShiftRight<kLevelBits>(Sample(levels[0][span], positions)),
+                hn::ShiftRight<kLevelBits>(Sample(levels[1][span], positions)),
+                hn::ShiftRight<kLevelBits>(Sample(levels[2][span], positions))};
     } else {
         return {Splat(context.flatLight[red]), Splat(context.flatLight[red + 1]), Splat(context.flatLight[red + 2])};
     }
 }
 
 template <int channelBits, TexturedLighting lighting>
-TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const TexturedSpan& span, Words positions,
-                                 Colors colors) {
+TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const TexturedSpans& spans, int span,
+                                 Words positions, Colors colors) {
     using enum TexturedLighting;
     if constexpr (lighting != Flat && lighting != FlatSpec)
-        colors = Modulate<channelBits>(colors, GetLevels<lighting, kDiffuseRed>(context, span, positions));
+        colors = Modulate<channelBits>(colors, GetLevels<lighting, kDiffuseRed>(context, spans, span, positions));
     if constexpr (lighting != Flat && lighting != FlatDiff)
-        colors = AddSaturated<channelBits>(colors, GetLevels<lighting, kSpecularRed>(context, span, positions));
+        colors = AddSaturated<channelBits>(colors, GetLevels<lighting, kSpecularRed>(context, spans, span, positions));
     return colors;
 }
 
@@ -93,8 +116,8 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Textu
 /// Fog comes after the blend and before the half mix: it tints what shows through a blended polygon, but not what shows
 /// through a half-transparent one.
 template <TexturedFormat format, TexturedTransparency transparency, bool fog, TexturedLighting lighting>
-TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const TexturedSpan& span, Words positions, Words texels,
-                           Words behind) {
+TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const TexturedSpans& spans, int span, Words positions,
+                           Words texels, Words behind) {
     using enum TexturedTransparency;
     using Format = PixelFormat<format>;
     constexpr bool kHalfOnPixels = transparency == Half && Format::kHalfMask != 0;
@@ -104,7 +127,7 @@ TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const TexturedSpa
     Words pixels = texels;
     if constexpr (lighting != TexturedLighting::Flat || transparency == Blend || fog || kHalfOnChannels) {
         Colors colors = Format::Unpack(context.target, texels);
-        colors = Illuminate<ChannelBits(format), lighting>(context, span, positions, colors);
+        colors = Illuminate<ChannelBits(format), lighting>(context, spans, span, positions, colors);
         if constexpr (transparency == Blend)
             colors = Mix(colors, Format::Unpack(context.target, behind), context.blend);
         if constexpr (fog) colors = Fog(context, colors);

@@ -1,17 +1,15 @@
 #pragma once
 
 #include <array>
-#include <span>
 
 #include "engine/raster/textured/TexturedMember.h"
-#include "engine/raster/textured/TexturedSpan.h"
+#include "engine/raster/textured/TexturedSpanContext.h"
+#include "engine/raster/textured/TexturedSpans.h"
 
 namespace textured {
 
-inline constexpr size_t kBatchSize = 32;
-
-/// Draws up to `kBatchSize` spans, of which no two share a pixel.
-using SpanFiller = void (*)(const TexturedSpanContext& context, std::span<const TexturedSpan> spans);
+/// Draws, of each span, the stretch from its pixel `start` on.
+using SpanFiller = void (*)(const TexturedSpanContext& context, const TexturedSpans& spans, int start);
 
 // The table of members, for the widest vectors that this processor has. Each format's quarter has a source file of its
 // own, so that they compile side by side.

@@ -1,50 +1,87 @@
 #include "engine/raster/textured/TexturedSpanBatch.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
 
-void Advance(TexturedSpan& span, int pixels) {
-    for (textured::Ramp* ramp : {&span.u, &span.v, &span.invW, &span.z}) ramp->Advance(pixels);
-    for (textured::Ramp& level : span.light) level.Advance(pixels);
-}
+using namespace textured;
+
+constexpr int RoundUpToVector(int pixels) { return (pixels + TexturedSpans::kVector - 1) & -TexturedSpans::kVector; }
 
 }  // namespace
 
-void TexturedSpanBatch::AddInPieces(int row, int origin, int first, int end) {
-    // Every cut falls between two blocks, so the pieces draw what the whole span would.
-    static_assert(TexturedSpan::kLongest % TexturedSpan::kVector == 0);
-    static_assert(TexturedSpan::kVector % TexturedSpan::kBlock == 0);
-
-    TexturedSpan rest = Next();
-    Advance(rest, first - origin);
-    while (first < end) {
-        const int room = (context_.target.width - first) / TexturedSpan::kVector * TexturedSpan::kVector;
-        const int count = room == 0 ? end - first : std::min({end - first, room, TexturedSpan::kLongest});
-        Place(rest, row, first, count);
-        Next() = rest;
-        if (room == 0) MoveToOverhang(Next());
-        Push();
-        Advance(rest, count);
-        first += count;
-    }
-}
-
-void TexturedSpanBatch::MoveToOverhang(TexturedSpan& span) {
-    Overhang& overhang = overhangs_[overhangCount_++];
-    overhang = {span.pixels, span.depths, span.count, {}, {}};
-    std::memcpy(overhang.pixels.data(), span.pixels, static_cast<size_t>(span.count * pixelBytes_));
-    if (span.depths) std::copy_n(span.depths, span.count, overhang.depths.data());
-    span.pixels = reinterpret_cast<uint8_t*>(overhang.pixels.data());
-    span.depths = overhang.depths.data();
+TexturedSpanBatch::TexturedSpanBatch(TexturedMember member, const TexturedSpanContext& context)
+    : context_(context),
+      fill_(GetSpanFiller(member)),
+      pixelBytes_(BytesPerPixel(member.format)),
+      quantities_(member.lighting == TexturedLighting::Gouraud ? kGouraudQuantities : kPerspectiveQuantities) {
+    spans_.size = 0;
 }
 
 void TexturedSpanBatch::Flush() {
-    fill_(context_, std::span(spans_).first(size_));
+    int longest = 0;
+    for (int span = 0, rows = spans_.size; span < rows; ++span) {
+        Place(span);
+        longest = std::max(longest, spans_.counts[span]);
+    }
+    if (overhangCount_ > 0) longest = std::max(longest, TexturedSpans::kVector);
+
+    longest = RoundUpToVector(longest);
+    for (int start = 0; start < longest; start += TexturedSpans::kStretch) {
+        ProjectBlocks(spans_, start, std::min(start + TexturedSpans::kStretch, longest));
+        fill_(context_, spans_, start);
+    }
+
     for (const Overhang& overhang : std::span(overhangs_).first(overhangCount_)) {
-        std::memcpy(overhang.homePixels, overhang.pixels.data(), static_cast<size_t>(overhang.count * pixelBytes_));
+        std::memcpy(overhang.homePixels, overhang.pixels.data(), overhang.count * pixelBytes_);
         if (overhang.homeDepths) std::copy_n(overhang.depths.data(), overhang.count, overhang.homeDepths);
     }
-    size_ = overhangCount_ = 0;
+    spans_.size = overhangCount_ = 0;
+}
+
+inline void TexturedSpanBatch::Place(int span) {
+    const Target& target = context_.target;
+    const ptrdiff_t row = firstRow_ + span;
+    const int origin = columns_[span];
+    const int end = std::clamp(origin + spans_.counts[span], 0, target.width);
+    int first = std::clamp(origin, 0, end);
+
+    spans_.depths[span] = nullptr;
+    if (target.depths) {
+        // The blocks count from the first pixel that passes the depth test, so skipping this run is part of the result.
+        uint16_t* depths = target.depths + row * target.width;
+        const Ramp z = spans_.ramps[kZ][span];
+        while (first < end && z.At(first - origin) >> kDepthToEntryShift >= depths[first]) ++first;
+        spans_.depths[span] = depths + first;
+    }
+    spans_.pixels[span] = target.pixels + row * target.pitch + first * pixelBytes_;
+    spans_.counts[span] = end - first;
+
+    if (first != origin) AdvanceRamps(span, first - origin, span);
+    if (first + RoundUpToVector(end - first) > target.width)
+        SplitOffOverhang(span, (end - first) & -TexturedSpans::kVector);
+}
+
+void TexturedSpanBatch::SplitOffOverhang(int span, int kept) {
+    // The cut falls between two blocks, so the two parts draw what the whole would.
+    Overhang& overhang = overhangs_[overhangCount_++];
+    uint16_t* depths = spans_.depths[span];
+    overhang = {
+        spans_.pixels[span] + kept * pixelBytes_, depths ? depths + kept : nullptr, spans_.counts[span] - kept, {}, {}};
+    std::memcpy(overhang.pixels.data(), overhang.homePixels, overhang.count * pixelBytes_);
+    if (depths) std::copy_n(overhang.homeDepths, overhang.count, overhang.depths.data());
+
+    const int rest = spans_.size++;
+    spans_.counts[span] = kept;
+    spans_.counts[rest] = overhang.count;
+    spans_.pixels[rest] = reinterpret_cast<uint8_t*>(overhang.pixels.data());
+    spans_.depths[rest] = overhang.depths.data();
+    AdvanceRamps(span, kept, rest);
+}
+
+void TexturedSpanBatch::AdvanceRamps(int from, int pixels, int to) {
+    for (TexturedSpans::Ramps& ramps : std::span(spans_.ramps).first(quantities_)) {
+        ramps.values[to] = ramps[from].At(pixels);
+        ramps.steps[to] = ramps.steps[from];
+    }
 }

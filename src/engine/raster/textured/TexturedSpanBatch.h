@@ -1,32 +1,49 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "engine/raster/textured/SpanFillers.h"
+#include "engine/raster/textured/SpanSetup.h"
 
-/// Gathers spans for a member's span filler.
+/// Gathers the rows of a triangle, and draws them with a member's span filler.
 ///
-/// Taking many rows through each stage together hides the latency of the divides, which would dominate a short span.
-/// The batch also keeps the filler simple: it cuts spans that are too long for it, and gives it a roomier copy of a
-/// span whose last vector would stick out of the target.
+/// All that is irregular about a span is settled here, once for all members: what lies outside the target or in a
+/// leading hidden run is cut off, and a last vector that would stick out of the target is drawn in a roomier copy.
 class TexturedSpanBatch {
 public:
-    TexturedSpanBatch(TexturedMember member, const TexturedSpanContext& context)
-        : context_(context), fill_(textured::GetSpanFiller(member)), pixelBytes_(BytesPerPixel(member.format)) {}
+    TexturedSpanBatch(TexturedMember member, const TexturedSpanContext& context);
 
-    /// The span whose ramps to set before `Add`.
-    TexturedSpan& Next() { return spans_[size_]; }
-
-    /// Takes `Next()`, whose ramps start at the column `origin`, for the columns from `first` to before `end`.
-    void Add(int row, int origin, int first, int end) {
-        if (origin != first || end - first > TexturedSpan::kLongest ||
-            end + TexturedSpan::kVector > context_.target.width) [[unlikely]]
-            return AddInPieces(row, origin, first, end);
-        Place(Next(), row, first, end - first);
-        Push();
+    /// Takes the rows from `row` to before `end`, which follow those taken since the last `Flush`, and walks the edges
+    /// down them.
+    template <class Edge>
+    void AddRows(int row, int end, Edge& left, Edge& right) {
+        if (const int above = std::min(end, 0) - row; above > 0) {
+            left.Step(above);
+            right.Step(above);
+            row += above;
+        }
+        end = std::min(end, context_.target.height);
+        while (row < end) {
+            const int first = spans_.size;
+            const int rows = std::min(end - row, TexturedSpans::kRows - first);
+            for (int span = first; span < first + rows; ++span) {
+                const bool open = left.x < right.x;
+                columns_[span] = open ? textured::ToCell(left.x) : 0;
+                spans_.counts[span] = open ? textured::ToCell(right.x) - columns_[span] : 0;
+                left.Step();
+                right.Step();
+            }
+            firstRow_ = row - first;
+            spans_.size += rows;
+            textured::InterpolateRows(spans_, first, {left.ramps, row - left.firstRow},
+                                      {right.ramps, row - right.firstRow});
+            row += rows;
+            if (spans_.size == TexturedSpans::kRows) Flush();
+        }
     }
 
-    /// Draws the spans added so far.
+    /// Draws the rows taken so far.
     void Flush();
 
 private:
@@ -35,30 +52,24 @@ private:
         uint8_t* homePixels;
         uint16_t* homeDepths;
         int count;
-        std::array<uint32_t, TexturedSpan::kVector> pixels;
-        std::array<uint16_t, TexturedSpan::kVector> depths;
+        std::array<uint32_t, TexturedSpans::kVector> pixels;
+        std::array<uint16_t, TexturedSpans::kVector> depths;
     };
 
-    void Place(TexturedSpan& span, int row, int column, int count) const {
-        const textured::Target& target = context_.target;
-        span.pixels = target.pixels + row * target.pitch + ptrdiff_t{column} * pixelBytes_;
-        span.depths = target.depths ? target.depths + ptrdiff_t{row} * target.width + column : nullptr;
-        span.count = count;
-    }
-
-    void Push() {
-        if (++size_ == spans_.size()) Flush();
-    }
-
-    void AddInPieces(int row, int origin, int first, int end);
-    void MoveToOverhang(TexturedSpan& span);
+    /// Cuts a row's span down to what may be seen, and finds its pixels and depths.
+    void Place(int span);
+    /// Leaves the span its first `kept` pixels, and makes the rest a span of its own.
+    void SplitOffOverhang(int span, int kept);
+    /// Has span `to` start with the values that span `from` has after some pixels.
+    void AdvanceRamps(int from, int pixels, int to);
 
     const TexturedSpanContext& context_;
     const textured::SpanFiller fill_;
     const int pixelBytes_;
-    size_t size_ = 0;
-    size_t overhangCount_ = 0;
-    // Left uninitialised: clearing them would cost more than drawing a small triangle.
-    std::array<TexturedSpan, textured::kBatchSize> spans_;
-    std::array<Overhang, textured::kBatchSize> overhangs_;
+    const int quantities_;
+    int firstRow_ = 0;
+    int overhangCount_ = 0;
+    std::array<int, TexturedSpans::kRows> columns_;  ///< Of the left edge.
+    std::array<Overhang, TexturedSpans::kRows> overhangs_;
+    TexturedSpans spans_;
 };

@@ -5,19 +5,17 @@
 #include <cstdint>
 
 #include "engine/raster/Lumo3DVertex.h"
+#include "engine/raster/textured/FixedPoint.h"
 
 namespace textured {
 
-enum LightChannel { kDiffuseRed, kDiffuseGreen, kDiffuseBlue, kSpecularRed, kSpecularGreen, kSpecularBlue };
-
-/// Something for each `LightChannel`.
-template <class Level>
-using Light = std::array<Level, 6>;
+/// A level for each `LightChannel`.
+using Light = std::array<uint32_t, kLightChannels>;
 
 /// The top `channelBits` bits of a 16-bit channel.
 constexpr uint32_t ToLevel(uint16_t channel, int channelBits) { return uint32_t{channel} >> (16 - channelBits); }
 
-constexpr Light<uint32_t> ExtractVertexColors(const Lumo3DVertex& vertex, int channelBits) {
+constexpr Light ExtractVertexColors(const Lumo3DVertex& vertex, int channelBits) {
     const auto level = [channelBits](uint16_t channel) { return ToLevel(channel, channelBits); };
     return {level(vertex.diffuse.red),  level(vertex.diffuse.green),  level(vertex.diffuse.blue),
             level(vertex.specular.red), level(vertex.specular.green), level(vertex.specular.blue)};
@@ -64,7 +62,7 @@ struct Texture {
 struct TexturedSpanContext {
     textured::Target target;
     textured::Texture texture;
-    textured::Light<uint32_t> flatLight{};
+    textured::Light flatLight{};
     textured::MixWeights blend;  ///< The other colour is the target's.
     textured::MixWeights fog;    ///< The other colour is the fog's.
     uint32_t fogRed = 0;

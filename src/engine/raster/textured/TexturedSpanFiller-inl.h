@@ -6,10 +6,10 @@
 #define PADDOCK_TEXTURED_SPAN_FILLER_INL_H
 #endif
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
-#include "engine/raster/textured/Perspective-inl.h"
 #include "engine/raster/textured/PixelStages-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -17,33 +17,30 @@ namespace textured::HWY_NAMESPACE {
 
 /// The inner loop of every member: a vector of pixels at a time, through the stages that the member has.
 template <TexturedMember member>
-void TexturedSpanFiller(const TexturedSpanContext& shared, std::span<const TexturedSpan> spans) {
+void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& spans, int start) {
     using Pixel = typename PixelFormat<member.format>::Pixel;
     const TexturedSpanContext context = shared;  // A copy that no store can alias, and so can stay in registers.
-    TexelCoordinates coordinates;
-    ProjectBlocks(spans, coordinates);
 
-    int firstBlock = 0;
-    for (const TexturedSpan& span : spans) {
-        Pixel* const pixels = reinterpret_cast<Pixel*>(span.pixels);
-        uint16_t* const depths = span.depths;
-        const int count = span.count;
-        for (int i = 0; i < count; i += kLanes) {
+    for (int span = 0, size = spans.size; span < size; ++span) {
+        Pixel* const pixels = reinterpret_cast<Pixel*>(spans.pixels[span]);
+        uint16_t* const depths = spans.depths[span];
+        const int end = std::min(spans.counts[span], start + TexturedSpans::kStretch);
+        for (int i = start; i < end; i += kLanes) {
             const Words positions = GetPositions(i);
-            const Words indices =
-                LocateTexels(context.texture, coordinates, firstBlock + i / TexturedSpan::kBlock, positions);
+            const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
+            const Words indices = LocateTexels(context.texture, spans, span, block, positions);
             const Words texels = LookUp<Pixel>(context.texture.texels, indices);
 
-            Mask drawn = TestCoverage(positions, count);
+            Mask drawn = TestCoverage(positions, end);
             if constexpr (member.key) drawn = TestKey(drawn, texels, context.texture.key);
-            if constexpr (member.zBuffer) drawn = TestAndStoreDepth(drawn, span.z, positions, depths + i);
+            if constexpr (member.zBuffer)
+                drawn = TestAndStoreDepth(drawn, spans.ramps[kZ][span], positions, depths + i);
 
             const Words behind = LoadWidened(pixels + i);
             const Words shaded = Shade<member.format, member.transparency, member.fog, member.lighting>(
-                context, span, positions, texels, behind);
+                context, spans, span, positions, texels, behind);
             StoreWhere(drawn, shaded, behind, pixels + i);
         }
-        firstBlock += CountBlocks(count);
     }
 }
 

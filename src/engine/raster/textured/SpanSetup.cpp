@@ -1,0 +1,126 @@
+#include "engine/raster/textured/SpanSetup.h"
+
+#define HWY_TARGET_INCLUDE "engine/raster/textured/SpanSetup.cpp"
+#include <hwy/foreach_target.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace textured::HWY_NAMESPACE {
+namespace {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+// A lane is a span. Doubles hold 32-bit integers exactly, and are the only way to divide a vector of them.
+constexpr hn::CappedTag<double, TexturedSpans::kRows> kDoubles;
+constexpr hn::Rebind<int32_t, decltype(kDoubles)> kInts;
+constexpr int kSpanLanes = static_cast<int>(hn::MaxLanes(kInts));
+using Doubles = hn::Vec<decltype(kDoubles)>;
+using Ints = hn::Vec<decltype(kInts)>;
+
+HWY_INLINE Ints SplatInt(int64_t value) { return hn::Set(kInts, static_cast<int32_t>(value)); }
+HWY_INLINE Doubles ToDoubles(Ints ints) { return hn::PromoteTo(kDoubles, ints); }
+
+/// What `Divisor` does, in each lane, except that a divisor of 0 counts as 1.
+class Divisors {
+public:
+    HWY_INLINE explicit Divisors(Ints divisors)
+        : reciprocals_(hn::Set(kDoubles, Divisor::kBias) /
+                       ToDoubles(hn::IfThenElse(divisors == SplatInt(0), SplatInt(1), divisors))) {}
+
+    HWY_INLINE Ints Divide(Doubles dividends) const { return hn::DemoteTo(kInts, dividends * reciprocals_); }
+    HWY_INLINE Ints Divide(Ints dividends) const { return Divide(ToDoubles(dividends)); }
+
+private:
+    Doubles reciprocals_;
+};
+
+/// A `Ramp` in each lane.
+struct LaneRamps {
+    Ints values, steps;
+
+    static HWY_INLINE LaneRamps Of(const Ramp& ramp) { return {SplatInt(ramp.value), SplatInt(ramp.step)}; }
+
+    static HWY_INLINE LaneRamps Load(const TexturedSpans::Ramps& from, int span) {
+        return {hn::LoadU(kInts, reinterpret_cast<const int32_t*>(&from.values[span])),
+                hn::LoadU(kInts, reinterpret_cast<const int32_t*>(&from.steps[span]))};
+    }
+
+    HWY_INLINE void Store(TexturedSpans::Ramps& to, int span) const {
+        hn::StoreU(values, kInts, reinterpret_cast<int32_t*>(&to.values[span]));
+        hn::StoreU(steps, kInts, reinterpret_cast<int32_t*>(&to.steps[span]));
+    }
+
+    HWY_INLINE Ints At(Ints positions) const { return values + steps * positions; }
+};
+
+/// Depths are unsigned and fill all 32 bits, so their difference needs one more.
+HWY_INLINE Doubles SubtractDepths(Ints a, Ints b) {
+    const Ints middle = SplatInt(INT32_MIN);
+    return ToDoubles(a ^ middle) - ToDoubles(b ^ middle);
+}
+
+struct TexelPoints {
+    Ints columns, rows;
+};
+
+/// The perspective divide, at one position in each span from `span` on. It is exact to a quarter of a texel.
+HWY_INLINE TexelPoints Project(const TexturedSpans& spans, int span, Ints positions) {
+    constexpr int kQuotientBits = 2;
+    constexpr int kDivisorShift = kInvWBits - (kTextureBits - kQuotientBits);
+    const Divisors invW(hn::ShiftRight<kDivisorShift>(LaneRamps::Load(spans.ramps[kInvW], span).At(positions)));
+    const Ints columns = invW.Divide(LaneRamps::Load(spans.ramps[kU], span).At(positions));
+    const Ints rows = invW.Divide(LaneRamps::Load(spans.ramps[kV], span).At(positions));
+    return {hn::ShiftLeft<kTexelBits - kQuotientBits>(columns), hn::ShiftLeft<kTexelBits - kQuotientBits>(rows)};
+}
+
+}  // namespace
+
+void InterpolateRows(TexturedSpans& spans, int first, const EdgeRamps& left, const EdgeRamps& right) {
+    for (int span = first; span < spans.size; span += kSpanLanes) {
+        const Divisors counts(hn::LoadU(kInts, &spans.counts[span]));
+        const Ints leftRows = hn::Iota(kInts, 0) + SplatInt(left.row + span - first);
+        const Ints rightRows = hn::Iota(kInts, 0) + SplatInt(right.row + span - first);
+        for (size_t quantity = 0; quantity < left.ramps.size(); ++quantity) {
+            const Ints from = LaneRamps::Of(left.ramps[quantity]).At(leftRows);
+            const Ints to = LaneRamps::Of(right.ramps[quantity]).At(rightRows);
+            const Doubles change = quantity == kZ ? SubtractDepths(to, from) : ToDoubles(to - from);
+            LaneRamps{from, counts.Divide(change)}.Store(spans.ramps[quantity], span);
+        }
+    }
+}
+
+void ProjectBlocks(TexturedSpans& spans, int start, int end) {
+    for (int span = 0; span < spans.size; span += kSpanLanes) {
+        const Ints counts = hn::LoadU(kInts, &spans.counts[span]);
+        Ints first = SplatInt(start);
+        TexelPoints from = Project(spans, span, first);
+        for (int block = 0; start + block * TexturedSpans::kBlock < end; ++block) {
+            const Ints next = hn::Min(first + SplatInt(TexturedSpans::kBlock), counts);
+            const TexelPoints to = Project(spans, span, next);
+            // A remainder's step is rounded toward zero; a whole block's has nothing to round.
+            const Divisors lengths(next - first);
+            LaneRamps{from.columns, lengths.Divide(to.columns - from.columns)}.Store(spans.texelColumns[block], span);
+            LaneRamps{from.rows, lengths.Divide(to.rows - from.rows)}.Store(spans.texelRows[block], span);
+            first = next;
+            from = to;
+        }
+    }
+}
+
+}  // namespace textured::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace textured {
+
+HWY_EXPORT(InterpolateRows);
+HWY_EXPORT(ProjectBlocks);
+
+void InterpolateRows(TexturedSpans& spans, int first, const EdgeRamps& left, const EdgeRamps& right) {
+    HWY_DYNAMIC_DISPATCH(InterpolateRows)(spans, first, left, right);
+}
+
+void ProjectBlocks(TexturedSpans& spans, int start, int end) { HWY_DYNAMIC_DISPATCH(ProjectBlocks)(spans, start, end); }
+
+}  // namespace textured
+#endif
