@@ -41,13 +41,18 @@ TEXTURED_STAGE Mask TestCoverage(Words positions, int count) {
 
 TEXTURED_STAGE Mask TestKey(Mask drawn, Words texels, uint32_t key) { return hn::AndNot(texels == Splat(key), drawn); }
 
-/// A pixel must be strictly nearer than the z-buffer's. Whatever is drawn, transparent or not, leaves its depth there.
-TEXTURED_STAGE Mask TestAndStoreDepth(Mask drawn, Ramp z, Words positions, uint16_t* entries) {
-    const Words stored = LoadWidened(entries);
-    const Words depths = hn::ShiftRight<kDepthToEntryShift>(Sample(z, positions));
-    drawn = hn::And(drawn, Below(depths, stored));
-    StoreWhere(drawn, depths, stored, entries);
-    return drawn;
+TEXTURED_STAGE Words GetDepths(Ramp z, Words positions) {
+    return hn::ShiftRight<kDepthToEntryShift>(Sample(z, positions));
+}
+
+/// A pixel must be strictly nearer than the z-buffer's.
+TEXTURED_STAGE Mask TestDepth(Mask drawn, Ramp z, Words positions, const uint16_t* entries) {
+    return hn::And(drawn, Below(GetDepths(z, positions), LoadWidened(entries)));
+}
+
+/// Whatever is drawn, transparent or not, leaves its depth.
+TEXTURED_STAGE void StoreDepth(Mask drawn, Ramp z, Words positions, uint16_t* entries) {
+    StoreWhere(drawn, GetDepths(z, positions), LoadWidened(entries), entries);
 }
 
 /// Full light is one short of the divisor, so even white darkens by a step.

@@ -27,14 +27,17 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
         const int end = std::min(spans.counts[span], start + TexturedSpans::kStretch);
         for (int i = start; i < end; i += kLanes) {
             const Words positions = GetPositions(i);
+            Mask drawn = TestCoverage(positions, end);
+            if constexpr (member.zBuffer) {
+                drawn = TestDepth(drawn, spans.ramps[kZ][span], positions, depths + i);
+                if (hn::AllFalse(kWords, drawn)) continue;
+            }
+
             const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
             const Words indices = LocateTexels(context.texture, spans, span, block, positions);
             const Words texels = LookUp<Pixel>(context.texture.texels, indices);
-
-            Mask drawn = TestCoverage(positions, end);
             if constexpr (member.key) drawn = TestKey(drawn, texels, context.texture.key);
-            if constexpr (member.zBuffer)
-                drawn = TestAndStoreDepth(drawn, spans.ramps[kZ][span], positions, depths + i);
+            if constexpr (member.zBuffer) StoreDepth(drawn, spans.ramps[kZ][span], positions, depths + i);
 
             const Words behind = LoadWidened(pixels + i);
             const Words shaded = Shade<member.format, member.transparency, member.fog, member.lighting>(
