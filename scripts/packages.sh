@@ -4,7 +4,7 @@
 PROGRAM_PACKAGES=(
     g++ cmake ninja-build pkg-config
     libsdl2-dev libavformat-dev libavcodec-dev libavutil-dev libcairo2-dev libcups2-dev libtomlplusplus-dev libhwy-dev
-    fonts-dejavu-core
+    fonts-dejavu-core xfonts-base
 )
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev

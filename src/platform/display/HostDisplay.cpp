@@ -57,6 +57,20 @@ void TypeText(std::string_view text) {
     }
 }
 
+/// Turns blanks into line breaks: a box is as wide as its longest line, whatever the screen.
+std::string Wrapped(std::string text) {
+    constexpr size_t kColumns = 72;
+    for (size_t line = 0; text.size() - line > kColumns;) {
+        size_t end = text.find('\n', line);
+        if (end > line + kColumns) end = text.rfind(' ', line + kColumns);
+        if (end == std::string::npos || end < line) end = text.find_first_of(" \n", line);
+        if (end == std::string::npos) break;
+        text[end] = '\n';
+        line = end + 1;
+    }
+    return text;
+}
+
 /// The host on SDL. The picture is scaled here and handed over as plain pixels: only what changed is touched, and it
 /// costs the same with or without a graphics card.
 class SdlHost final : public Host {
@@ -121,10 +135,11 @@ public:
         }};
         const auto buttons =
             box.buttons == MessageBoxButtons::Ok ? std::span(kButtons).first(1) : std::span(kButtons).subspan(1);
+        const std::string text = Wrapped(box.text);
         const SDL_MessageBoxData data{SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
                                       window_.get(),
                                       box.caption.c_str(),
-                                      box.text.c_str(),
+                                      text.c_str(),
                                       static_cast<int>(buttons.size()),
                                       buttons.data(),
                                       nullptr};

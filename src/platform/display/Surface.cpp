@@ -14,20 +14,24 @@ bool LiesInside(const Rect& rect, const Bitmap& bitmap) {
     return !rect.IsEmpty() && Intersect(rect, bitmap.GetBounds()) == rect;
 }
 
-/// Written as a selection, so that it compiles to vector blends. The rows must not overlap.
+/// Selects in blocks of one vector register, so that no branch depends on a pixel.
 template <class Pixel>
-void CopyKeyedRow(std::uint8_t* __restrict to, const std::uint8_t* __restrict from, int count, std::uint32_t key) {
-    for (int i = 0; i < count; ++i, to += sizeof(Pixel), from += sizeof(Pixel)) {
-        Pixel source, target;
-        std::memcpy(&source, from, sizeof source);
-        std::memcpy(&target, to, sizeof target);
+void CopyKeyedRow(std::uint8_t* to, const std::uint8_t* from, int count, std::uint32_t key) {
+    using Block [[gnu::vector_size(16)]] = Pixel;
+    const auto select = [&]<class Unit>(Unit source, Unit target, std::size_t at) {
+        std::memcpy(&source, from + at, sizeof source);
+        std::memcpy(&target, to + at, sizeof target);
         target = source == static_cast<Pixel>(key) ? target : source;
-        std::memcpy(to, &target, sizeof target);
-    }
+        std::memcpy(to + at, &target, sizeof target);
+    };
+    const std::size_t length = count * sizeof(Pixel);
+    std::size_t at = 0;
+    for (; at + sizeof(Block) <= length; at += sizeof(Block)) select(Block{}, Block{}, at);
+    for (; at < length; at += sizeof(Pixel)) select(Pixel{}, Pixel{}, at);
 }
 
 /// Both bitmaps have the same format, of 8 bits or more, and hold the rectangles, which do not overlap.
-void CopyPixels(Bitmap& target, Point to, const Bitmap& source, const Rect& from, std::optional<std::uint32_t> key) {
+void CopyPixels(Bitmap& target, Point to, const Bitmap& source, const Rect& from, const std::uint32_t* key) {
     const int size = source.GetDepth() / 8;
     const auto copyKeyedRow = size == 1   ? CopyKeyedRow<std::uint8_t>
                               : size == 2 ? CopyKeyedRow<std::uint16_t>
@@ -134,11 +138,11 @@ std::error_code Surface::Copy(Point to, Surface& source, const Rect& from, bool 
     const Rect area{to.x, to.y, to.x + from.GetWidth(), to.y + from.GetHeight()};
     if (!LiesInside(area, target)) return DisplayError::BadSize;
 
-    const std::optional<std::uint32_t> key = keyed ? source.colorKey_ : std::nullopt;
+    const std::uint32_t* key = keyed && source.colorKey_ ? &*source.colorKey_ : nullptr;
     if (&source.GetPixels() == &target && !Intersect(area, from).IsEmpty()) {
         Bitmap aside;
         if (aside.Allocate(from.GetWidth(), from.GetHeight(), mode_.format)) return DisplayError::OutOfMemory;
-        CopyPixels(aside, {}, target, from, std::nullopt);
+        CopyPixels(aside, {}, target, from, nullptr);
         CopyPixels(target, to, aside, aside.GetBounds(), key);
     } else {
         CopyPixels(target, to, source.GetPixels(), from, key);

@@ -14,6 +14,8 @@
 #include "engine/graphics/screen/LumoDXPaletteDriver.h"
 #include "engine/graphics/screen/LumoDisplaySize.h"
 #include "engine/graphics/worlds/LumoDXSurfaceWorld.h"
+#include "engine/graphics/worlds/LumoDXTextureWorld.h"
+#include "engine/graphics/worlds/LumoGfxWorldFactory.h"
 #include "platform/system/Clock.h"
 
 namespace {
@@ -93,6 +95,9 @@ uint32_t Saturate(size_t bytes) {
 }  // namespace
 
 LumoDXScreenDevice::LumoDXScreenDevice() : LumoWinScreenDevice(SkipPlatform{}), use565_(LumoUse565, LumoUse565) {
+    LumoGfxWorldFactory& factory = LumoGfxWorldFactory::GetFactory();
+    factory.RegisterTextureCreator(LumoDXTextureWorld::CreateInstance, LumoRasterizerKind::Direct3D);
+    factory.RegisterTextureCreator(LumoTextureWorld::CreateInstance, LumoRasterizerKind::Software);
     OpenDirectDraw(nullptr);
     ReadDisplayMode();
     LumoDXScreenDevice::BuildDriverList();
