@@ -112,5 +112,5 @@ void LumoBlit::Play(const LumoCompiledImage& image, const LumoRect& rect, const 
     const auto job = MakeJob(width, height, rect, destination, x, y, options);
     if (!job) return;
     const bool whole = job->destination.width == width && job->destination.height == height;
-    Choose(whole ? kPlayers : kClippedPlayers, destination.depth, options)(image.GetBytes().data(), *job);
+    Choose(whole ? kPlayers : kClippedPlayers, destination.depth, options)(image, *job);
 }

@@ -243,6 +243,16 @@ public:
     template <class Source>
     HWY_INLINE void Paint(const Source& source, std::size_t x, std::size_t count) const {
         const WholeVector<Pixel> whole;
+        if constexpr (effect == LumoBlitEffect::Copy && !Source::kHasHoles) {
+            // Writing a pixel twice does no harm here, so the steps at both ends may overlap aligned ones between.
+            if (const std::size_t step = whole.GetCount(); count >= step) {
+                const std::size_t last = count - step;
+                const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(row_ + x) / sizeof(Pixel) % step;
+                Step(whole, source, 0, x);
+                for (std::size_t at = step - misalignment; at < last; at += step) Step(whole, source, at, x + at);
+                return Step(whole, source, last, x + last);
+            }
+        }
         std::size_t at = 0;
         for (; at + whole.GetCount() <= count; at += whole.GetCount()) Step(whole, source, at, x + at);
         if (at < count) Step(PartVector<Pixel>{count - at}, source, at, x + at);

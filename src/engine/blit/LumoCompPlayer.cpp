@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/blit/LumoCompRecord.h"
+#include "engine/blit/LumoCompiledImage.h"
 #include "engine/blit/LumoSpans.h"
+#include "engine/blit/LumoUnaligned.h"
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/blit/LumoCompPlayer.cpp"
@@ -15,11 +16,11 @@ HWY_BEFORE_NAMESPACE();
 namespace LumoBlit::HWY_NAMESPACE {
 namespace {
 
-/// Draws records on a row through the span loop. Like the records, it counts in bytes.
+/// Draws runs on a row through the span loop. Like the runs, it counts in bytes.
 template <class Format, LumoBlitEffect effect>
-class RecordPainter {
+class RunPainter {
 public:
-    HWY_INLINE RecordPainter(const LumoBlitJob& job, int y) : painter_(job, y) {}
+    HWY_INLINE RunPainter(const LumoBlitJob& job, int y) : painter_(job, y) {}
 
     HWY_INLINE void Fill(std::size_t at, std::size_t count, std::uint32_t pattern) const {
         Paint(SolidSource<Pixel>{hn::Set(Tag<Pixel>(), static_cast<Pixel>(pattern))}, at, count);
@@ -56,56 +57,57 @@ public:
         LumoCopyPixels(row_ + at, pixels, count);
     }
     void Group(std::size_t at, std::size_t count, const std::uint8_t* pixels, std::size_t keepOffset) const {
-        LumoMaskCopyPixels(row_ + at, pixels, count, keepOffset / LumoCompRecord::kWordSize);
+        LumoMaskCopyPixels(row_ + at, pixels, count, keepOffset / LumoCompFormat::kWordSize);
     }
 
 private:
     std::uint8_t* row_;
 };
 
-/// Hands a painter the visible part of every record. Even a whole image is cut at its right edge, which the last group
-/// of a row may pass.
-template <class Painter>
-HWY_NOINLINE void Walk(const std::uint8_t* image, bool clipped, LumoBlitJob job) {
+/// Hands a painter the visible part of every run. Of a whole image only groups are cut, which may pass its right edge.
+template <class Painter, bool clipped>
+HWY_NOINLINE void PaintRuns(const LumoCompiledImage& image, LumoBlitJob job) {
+    if constexpr (!clipped) job.left = job.top = 0;  // As they are; this lets the compiler know.
+    const std::uint8_t* const bytes = image.GetBytes().data();
     const auto pixelSize = static_cast<std::size_t>(job.destination.depth / 8);
     const std::size_t left = static_cast<std::size_t>(job.left) * pixelSize;
     const std::size_t right = left + static_cast<std::size_t>(job.destination.width) * pixelSize;
 
-    for (int y = 0; y < job.destination.height; ++y) {
-        const Painter painter(job, y);
-        LumoCompRecord record = LumoCompRecord::GetFirstOfRow(image, job.top + y);
-        std::size_t start = 0;
-        if (clipped)
-            for (; !record.EndsRow() && start + record.GetCount() <= left; record = record.GetNext())
-                start += record.GetCount();
-
-        for (std::size_t x = left; x < right && !record.EndsRow();) {
-            const std::size_t size = record.GetCount();
-            const std::size_t hidden = x - start;
-            const std::size_t count = std::min(size - hidden, right - x);
-            const LumoCompRecord next = record.GetNext();
-            switch (record.GetCode()) {
-                case LumoCompCode::Fill: painter.Fill(x - left, count, record.GetPattern()); break;
-                case LumoCompCode::Copy: painter.Copy(x - left, count, record.GetPayload() + hidden); break;
-                case LumoCompCode::Group: painter.Group(x - left, count, record.GetGroupPixels() + hidden, size); break;
-                default: break;
-            }
-            x = start += size;
-            record = next;
+    for (const LumoCompRun& run :
+         clipped ? image.GetRuns(job.top, job.top + job.destination.height) : image.GetRuns()) {
+        const std::size_t begin = std::max<std::size_t>(run.start, left);
+        std::size_t end = std::size_t{run.start} + run.count;
+        if (clipped || run.code == LumoCompCode::Group) {
+            end = std::min(end, right);
+            if (begin >= end) continue;
         }
+
+        const Painter painter(job, run.y - job.top);
+        const std::uint8_t* const data = bytes + run.data;
+        if (run.code == LumoCompCode::Copy) [[likely]]
+            painter.Copy(begin - left, end - begin, data + (begin - run.start));
+        else if (run.code == LumoCompCode::Fill)
+            painter.Fill(begin - left, end - begin, LumoLoadUnaligned<std::uint32_t>(data));
+        else
+            painter.Group(begin - left, end - begin, data + (begin - run.start), run.count);
     }
+}
+
+template <class Painter>
+void Walk(const LumoCompiledImage& image, bool clipped, const LumoBlitJob& job) {
+    (clipped ? PaintRuns<Painter, true> : PaintRuns<Painter, false>)(image, job);
 }
 
 template <class Format, LumoBlitEffect effect>
 struct Player {
-    static void Run(const std::uint8_t* image, bool clipped, const LumoBlitJob& job) {
-        Walk<RecordPainter<Format, effect>>(image, clipped, job);
+    static void Run(const LumoCompiledImage& image, bool clipped, const LumoBlitJob& job) {
+        Walk<RunPainter<Format, effect>>(image, clipped, job);
     }
 };
 
 }  // namespace
 
-void RunPlayer(LumoCompPlayer player, const std::uint8_t* image, const LumoBlitJob& job) {
+void RunPlayer(LumoCompPlayer player, const LumoCompiledImage& image, const LumoBlitJob& job) {
     if (player.effect == LumoBlitEffect::Copy && LumoVideoMemoryDepth != 0)
         Walk<VideoMemoryPainter>(image, player.clipped, job);
     else
@@ -122,7 +124,7 @@ using namespace LumoBlit;
 
 HWY_EXPORT(RunPlayer);
 
-void LumoCompPlayer::operator()(const std::uint8_t* image, const LumoBlitJob& job) const {
+void LumoCompPlayer::operator()(const LumoCompiledImage& image, const LumoBlitJob& job) const {
     HWY_DYNAMIC_DISPATCH(RunPlayer)(*this, image, job);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 
 #include "engine/blit/LumoBlitJob.h"
 
-/// Runs the records of a sound compiled image. `LumoBlit::Play` prepares the job and chooses.
+class LumoCompiledImage;
+
+/// Draws the runs of a compiled image. `LumoBlit::Play` prepares the job and chooses.
 struct LumoCompPlayer {
     std::optional<LumoBlitFormat> format;  ///< None for a player that serves every depth.
     LumoBlitEffect effect;
@@ -13,7 +14,7 @@ struct LumoCompPlayer {
 
     constexpr LumoCompPlayer Clipped() const { return {format, effect, true}; }
 
-    void operator()(const std::uint8_t* image, const LumoBlitJob& job) const;
+    void operator()(const LumoCompiledImage& image, const LumoBlitJob& job) const;
 };
 
 inline constexpr LumoCompPlayer LumoCompPlayCopy{std::nullopt, LumoBlitEffect::Copy};

@@ -6,13 +6,23 @@
 #include <span>
 #include <vector>
 
+#include "engine/blit/LumoCompFormat.h"
 #include "engine/blit/LumoPixelBuffer.h"
+
+/// A record that draws (a fill, a copy or a masked group), with its place. Like the records, it counts in bytes.
+struct LumoCompRun {
+    std::uint32_t data;  ///< Where the pattern or the pixels lie in the image. Keep masks lie `count` bytes further on.
+    std::uint16_t y;
+    std::uint16_t start;
+    std::uint16_t count;
+    LumoCompCode code;
+};
 
 /// A picture kept as drawing records, row by row: skip, fill, copy, masked group. Drawing it (`LumoBlit::Play`) costs
 /// nothing where it is transparent.
 ///
-/// The bytes are also a file format (LumoCompRecord.h). An image is always sound, because it was either compiled or
-/// checked, so the players check nothing.
+/// The bytes are also a file format (LumoCompFormat.h). They are read through once, when the image is made, which both
+/// checks them and lists their runs; so the players neither check nor parse.
 class LumoCompiledImage {
 public:
     /// Fills `bits` with one bit for each pixel of row `y`, set where it is opaque, the first pixel in the top bit of
@@ -34,14 +44,20 @@ public:
     /// The image as it is stored.
     std::span<const std::uint8_t> GetBytes() const { return bytes_; }
 
-    int GetWidth() const;
-    int GetHeight() const;
-    int GetDepth() const;
+    /// All runs, row by row and from left to right; or those of the rows from `top` up to `bottom`.
+    std::span<const LumoCompRun> GetRuns() const { return runs_; }
+    std::span<const LumoCompRun> GetRuns(int top, int bottom) const;
+
+    int GetWidth() const { return header_.width; }
+    int GetHeight() const { return header_.height; }
+    int GetDepth() const { return header_.depth; }
 
 private:
-    explicit LumoCompiledImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    LumoCompiledImage() = default;
 
+    LumoCompHeader header_{};
     std::vector<std::uint8_t> bytes_;
+    std::vector<LumoCompRun> runs_;
 };
 
 /// The raw value of a pixel of the image; nothing when it is transparent or lies outside.

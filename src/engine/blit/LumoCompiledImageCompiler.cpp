@@ -1,8 +1,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/blit/LumoCompRecord.h"
+#include "engine/blit/LumoCompFormat.h"
 #include "engine/blit/LumoCompiledImage.h"
+#include "engine/blit/LumoUnaligned.h"
 #include "engine/core/LumoError.h"
 
 // Stored pictures hold what this compiler makes, so its choices are part of the format. They are made within words of
@@ -25,7 +26,7 @@ public:
         bits_ = bits;
         open_ = LumoCompCode::EndOfRow;
         const auto paddedWidth = static_cast<int>(bits.size() * 8);
-        for (int x = 0; x < paddedWidth; x += open_ == LumoCompCode::Group ? kLumoCompGroupPixels : 1) {
+        for (int x = 0; x < paddedWidth; x += open_ == LumoCompCode::Group ? LumoCompFormat::kGroupPixels : 1) {
             const LumoCompCode code = Choose(x);
             const bool newFill = code == LumoCompCode::Fill && !ContinuesFill(x);
             if (code == open_ && !newFill) continue;
@@ -61,9 +62,10 @@ private:
 
     /// A group pays where the opacity changes and changes back.
     bool StartsGroup(int x) const {
-        if (!FitsInWord(x, kLumoCompGroupPixels)) return false;
+        if (!FitsInWord(x, LumoCompFormat::kGroupPixels)) return false;
         int changes = 0;
-        for (int next = x + 1; next < x + kLumoCompGroupPixels; ++next) changes += IsOpaque(next) != IsOpaque(next - 1);
+        for (int next = x + 1; next < x + LumoCompFormat::kGroupPixels; ++next)
+            changes += IsOpaque(next) != IsOpaque(next - 1);
         return changes >= 2;
     }
 
@@ -74,19 +76,19 @@ private:
         AppendCode(open_);
         Append(static_cast<std::uint16_t>(count));
         if (open_ == LumoCompCode::Fill) {
-            for (std::size_t size = 0; size < LumoCompRecord::kWordSize; size += sizeof(Pixel))
+            for (std::size_t size = 0; size < LumoCompFormat::kWordSize; size += sizeof(Pixel))
                 Append(GetPixel(begin_));
         } else if (open_ == LumoCompCode::Copy) {
             image_.insert(image_.end(), pixels_ + begin_ * sizeof(Pixel), pixels_ + end * sizeof(Pixel));
         } else if (open_ == LumoCompCode::Group) {
-            Append(static_cast<std::uint32_t>(count / LumoCompRecord::kWordSize));
+            Append(static_cast<std::uint32_t>(count / LumoCompFormat::kWordSize));
             for (int x = begin_; x < end; ++x) Append<Pixel>(IsOpaque(x) ? GetPixel(x) : 0);
             for (int x = begin_; x < end; ++x) Append<Pixel>(IsOpaque(x) ? 0 : std::numeric_limits<Pixel>::max());
         }
     }
 
     void AppendCode(LumoCompCode code) {
-        const std::size_t padding = LumoCompRecord::GetPadding(image_.size());
+        const std::size_t padding = LumoCompFormat::GetPadding(image_.size());
         Append(static_cast<std::uint32_t>(padding));
         image_.resize(image_.size() + padding);
         Append(code);
@@ -107,21 +109,21 @@ private:
 
 template <class Pixel>
 std::vector<std::uint8_t> CompileRows(const LumoPixelBuffer& source, const LumoCompiledImage::RowMask& rowMask) {
-    std::vector<std::uint8_t> image(LumoCompRecord::GetRowEntryOffset(source.height));
+    std::vector<std::uint8_t> image(LumoCompFormat::GetRowEntryOffset(source.height));
     LumoStoreUnaligned(image.data(), LumoCompHeader{.height = static_cast<std::int16_t>(source.height),
                                                     .width = static_cast<std::int16_t>(source.width),
                                                     .sourceRowBytes = static_cast<std::int16_t>(source.rowBytes),
                                                     .depth = static_cast<std::int16_t>(source.depth),
                                                     .tablePrefix = 0});
     RowCompiler<Pixel> compiler(image);
-    std::vector<std::uint8_t> bits((source.width + kWordPixels - 1) / kWordPixels * LumoCompRecord::kWordSize);
+    std::vector<std::uint8_t> bits((source.width + kWordPixels - 1) / kWordPixels * LumoCompFormat::kWordSize);
     for (int y = 0; y < source.height; ++y) {
         std::ranges::fill(bits, rowMask ? 0x00 : 0xFF);
         if (rowMask) rowMask(y, bits);
         for (int x = source.width; x < std::ssize(bits) * 8; ++x)
             bits[x / 8] &= static_cast<std::uint8_t>(~(0x80 >> x % 8));
 
-        LumoStoreUnaligned(&image[LumoCompRecord::GetRowEntryOffset(y)], static_cast<std::uint32_t>(image.size()));
+        LumoStoreUnaligned(&image[LumoCompFormat::GetRowEntryOffset(y)], static_cast<std::uint32_t>(image.size()));
         compiler.CompileRow(source.GetRow(y), bits);
     }
     image.shrink_to_fit();
@@ -129,9 +131,9 @@ std::vector<std::uint8_t> CompileRows(const LumoPixelBuffer& source, const LumoC
 }
 
 void CheckSource(const LumoPixelBuffer& source) {
-    constexpr int kLimit = std::numeric_limits<std::int16_t>::max();
     const bool depthFits = source.depth == 8 || source.depth == 16 || source.depth == 32;
-    if (!source.pixels || !depthFits || source.height > kLimit || source.rowBytes > kLimit)
+    if (!source.pixels || !depthFits || source.height > std::numeric_limits<std::int16_t>::max() ||
+        source.rowBytes > LumoCompFormat::kMaxRowBytes)
         throw LumoError(LumoErrorCode::BadCompilerSource);
 }
 
@@ -140,9 +142,9 @@ void CheckSource(const LumoPixelBuffer& source) {
 LumoCompiledImage LumoCompiledImage::Compile(const LumoPixelBuffer& source, const RowMask& rowMask) {
     CheckSource(source);
     switch (source.depth) {
-        case 8: return LumoCompiledImage(CompileRows<std::uint8_t>(source, rowMask));
-        case 16: return LumoCompiledImage(CompileRows<std::uint16_t>(source, rowMask));
-        default: return LumoCompiledImage(CompileRows<std::uint32_t>(source, rowMask));
+        case 8: return Load(CompileRows<std::uint8_t>(source, rowMask));
+        case 16: return Load(CompileRows<std::uint16_t>(source, rowMask));
+        default: return Load(CompileRows<std::uint32_t>(source, rowMask));
     }
 }
 

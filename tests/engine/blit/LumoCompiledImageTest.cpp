@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/blit/LumoBlit.h"
-#include "engine/blit/LumoCompRecord.h"
 #include "support/Errors.h"
 
 namespace {
@@ -27,14 +26,19 @@ LumoCompiledImage CompileRow(const std::string& row, int depth = 8) {
                                       LumoPixelBuffer{bits.data(), width, 1, 1, 0});
 }
 
-/// The records of the first row, with their lengths in pixels.
+/// The records of an image of one row, with their lengths in pixels.
 std::string Describe(const LumoCompiledImage& image) {
     constexpr const char* kNames[] = {"skip ", "fill ", "copy ", "group "};
     std::string text;
-    for (auto record = LumoCompRecord::GetFirstOfRow(image.GetBytes().data(), 0); !record.EndsRow();
-         record = record.GetNext())
-        text += kNames[static_cast<int>(record.GetCode())] + std::to_string(record.GetCount() * 8 / image.GetDepth()) +
-                ", ";
+    const auto add = [&](LumoCompCode code, int bytes) {
+        text += kNames[static_cast<int>(code)] + std::to_string(bytes * 8 / image.GetDepth()) + ", ";
+    };
+    int end = 0;
+    for (const LumoCompRun& run : image.GetRuns()) {
+        if (run.start > end) add(LumoCompCode::Skip, run.start - end);
+        add(run.code, run.count);
+        end = run.start + run.count;
+    }
     return text + "end";
 }
 
