@@ -19,7 +19,7 @@ struct Kernel {
     using Pixel = typename Format::Pixel;
 
     // The descriptions come by value: the compiler must otherwise take every store for a change to them.
-    static HWY_NOINLINE void Run(LumoPixelBuffer source, std::optional<std::uint32_t> key, LumoBlitJob job) {
+    static LUMO_BLIT_LOOP void Run(LumoPixelBuffer source, std::optional<std::uint32_t> key, LumoBlitJob job) {
         const bool keyed = key && *key <= std::numeric_limits<Pixel>::max();
         const auto width = static_cast<std::size_t>(job.destination.width);
         for (int y = 0; y < job.destination.height; ++y) {

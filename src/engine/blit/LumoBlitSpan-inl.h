@@ -19,6 +19,14 @@
 #include "engine/blit/LumoBlitJob.h"
 #include "engine/blit/LumoPixelState.h"
 
+// Marks the outer loop of a kernel or player, into which all of its stages are inlined. Not so in a checked build,
+// which would take minutes over the copies.
+#ifdef NDEBUG
+#define LUMO_BLIT_LOOP HWY_NOINLINE HWY_FLATTEN
+#else
+#define LUMO_BLIT_LOOP
+#endif
+
 HWY_BEFORE_NAMESPACE();
 namespace LumoBlit::HWY_NAMESPACE {
 
@@ -42,11 +50,11 @@ struct alignas(HWY_MAX_BYTES) Lanes {
 /// Every lane.
 template <class Pixel>
 struct WholeVector {
-    HWY_INLINE std::size_t GetCount() const { return hn::Lanes(Tag<Pixel>()); }
-    HWY_INLINE Vec<Pixel> Load(const Pixel* from) const { return hn::LoadU(Tag<Pixel>(), from); }
-    HWY_INLINE void Store(Vec<Pixel> pixels, Pixel* to) const { hn::StoreU(pixels, Tag<Pixel>(), to); }
+    std::size_t GetCount() const { return hn::Lanes(Tag<Pixel>()); }
+    Vec<Pixel> Load(const Pixel* from) const { return hn::LoadU(Tag<Pixel>(), from); }
+    void Store(Vec<Pixel> pixels, Pixel* to) const { hn::StoreU(pixels, Tag<Pixel>(), to); }
 
-    HWY_INLINE void StoreWhere(Selection<Pixel> where, Vec<Pixel> pixels, Pixel* to) const {
+    void StoreWhere(Selection<Pixel> where, Vec<Pixel> pixels, Pixel* to) const {
         if constexpr (HWY_MEM_OPS_MIGHT_FAULT)
             Store(hn::IfThenElse(where, pixels, Load(to)), to);
         else
@@ -59,9 +67,9 @@ template <class Pixel>
 struct PartVector {
     std::size_t count;
 
-    HWY_INLINE std::size_t GetCount() const { return count; }
+    std::size_t GetCount() const { return count; }
 
-    HWY_INLINE Vec<Pixel> Load(const Pixel* from) const {
+    Vec<Pixel> Load(const Pixel* from) const {
         if constexpr (HWY_MEM_OPS_MIGHT_FAULT) {
             Lanes<Pixel> lanes{};
             std::memcpy(lanes.at, from, count * sizeof(Pixel));
@@ -71,7 +79,7 @@ struct PartVector {
         }
     }
 
-    HWY_INLINE void Store(Vec<Pixel> pixels, Pixel* to) const {
+    void Store(Vec<Pixel> pixels, Pixel* to) const {
         if constexpr (HWY_MEM_OPS_MIGHT_FAULT) {
             Lanes<Pixel> lanes;
             hn::Store(pixels, Tag<Pixel>(), lanes.at);
@@ -81,7 +89,7 @@ struct PartVector {
         }
     }
 
-    HWY_INLINE void StoreWhere(Selection<Pixel> where, Vec<Pixel> pixels, Pixel* to) const {
+    void StoreWhere(Selection<Pixel> where, Vec<Pixel> pixels, Pixel* to) const {
         Store(hn::IfThenElse(where, pixels, Load(to)), to);
     }
 };
@@ -90,7 +98,7 @@ struct PartVector {
 
 /// (a * (15 - level) + b * level) / 15, for channels of up to 8 bits in lanes of 16 or 32.
 template <class V>
-HWY_INLINE V Mix(V a, V b, V level) {
+V Mix(V a, V b, V level) {
     // 65,536 / 15, rounded up: the excess stays below 1 / 15 for every sum up to 15 * 255.
     constexpr int kReciprocal = 4370;
     const hn::DFromV<V> d;
@@ -103,7 +111,7 @@ HWY_INLINE V Mix(V a, V b, V level) {
 
 /// Mixes the channels of `bits` bits that start at `shifts` in each lane. The other bits become 0.
 template <int bits, int... shifts, class V>
-HWY_INLINE V MixChannels(V a, V b, V level) {
+V MixChannels(V a, V b, V level) {
     const hn::DFromV<V> d;
     const V channel = hn::Set(d, (1 << bits) - 1);
     V mixed = hn::Zero(d);
@@ -117,7 +125,7 @@ HWY_INLINE V MixChannels(V a, V b, V level) {
 struct Indexed8 {
     using Pixel = std::uint8_t;
 
-    static HWY_INLINE Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level) {
+    static Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level) {
         const Tag<Pixel> d;
         Lanes<Pixel> sources, targets, levels;
         hn::Store(source, d, sources.at);
@@ -139,7 +147,7 @@ template <int redShift, int greenShift>
 struct Rgb16 {
     using Pixel = std::uint16_t;
 
-    static HWY_INLINE Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level) {
+    static Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level) {
         return MixChannels<5, redShift, greenShift, 0>(source, target, level);
     }
 };
@@ -151,7 +159,7 @@ using Rgb565 = Rgb16<11, 6>;
 struct Rgb32 {
     using Pixel = std::uint32_t;
 
-    static HWY_INLINE Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level) {
+    static Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level) {
         const Tag<Pixel> d;
 #if HWY_TARGET == HWY_SCALAR
         const auto mixed = MixChannels<8, 16, 8, 0>(source, target, level);
@@ -170,7 +178,7 @@ struct Rgb32 {
 // Sources: the pixels of a span and, if it has holes, which of them are opaque.
 
 template <class Pixel>
-HWY_INLINE const Pixel* AsPixels(const std::uint8_t* bytes) {
+const Pixel* AsPixels(const std::uint8_t* bytes) {
     return reinterpret_cast<const Pixel*>(bytes);
 }
 
@@ -180,7 +188,7 @@ struct SolidSource {
     Vec<Pixel> pixels;
 
     template <class Reach>
-    HWY_INLINE Vec<Pixel> Load(Reach, std::size_t) const {
+    Vec<Pixel> Load(Reach, std::size_t) const {
         return pixels;
     }
 };
@@ -191,7 +199,7 @@ struct OpaqueSource {
     const Pixel* pixels;
 
     template <class Reach>
-    HWY_INLINE Vec<Pixel> Load(Reach reach, std::size_t at) const {
+    Vec<Pixel> Load(Reach reach, std::size_t at) const {
         return reach.Load(pixels + at);
     }
 };
@@ -202,7 +210,7 @@ struct KeyedSource : OpaqueSource<Pixel> {
     Pixel key;
 
     template <class Reach>
-    HWY_INLINE Selection<Pixel> GetOpaque(Reach reach, std::size_t at) const {
+    Selection<Pixel> GetOpaque(Reach reach, std::size_t at) const {
         return hn::Ne(this->Load(reach, at), hn::Set(Tag<Pixel>(), key));
     }
 };
@@ -213,7 +221,7 @@ struct GroupSource : OpaqueSource<Pixel> {
     const Pixel* keep;
 
     template <class Reach>
-    HWY_INLINE Selection<Pixel> GetOpaque(Reach reach, std::size_t at) const {
+    Selection<Pixel> GetOpaque(Reach reach, std::size_t at) const {
         return hn::Eq(reach.Load(keep + at), hn::Zero(Tag<Pixel>()));
     }
 };
@@ -233,7 +241,7 @@ class RowPainter {
 public:
     using Pixel = typename Format::Pixel;
 
-    HWY_INLINE RowPainter(const LumoBlitJob& job, int y)
+    RowPainter(const LumoBlitJob& job, int y)
         : row_(reinterpret_cast<Pixel*>(job.destination.GetRow(y))),
           mask_(kMaskBits > 0 ? job.mask.GetRow(job.top + y) : nullptr),
           maskLeft_(static_cast<std::size_t>(job.left)),
@@ -241,7 +249,7 @@ public:
 
     /// Draws `count` pixels, from pixel `x` of the row on.
     template <class Source>
-    HWY_INLINE void Paint(const Source& source, std::size_t x, std::size_t count) const {
+    void Paint(const Source& source, std::size_t x, std::size_t count) const {
         const WholeVector<Pixel> whole;
         if constexpr (effect == LumoBlitEffect::Copy && !Source::kHasHoles) {
             // Writing a pixel twice does no harm here, so the steps at both ends may overlap aligned ones between.
@@ -262,7 +270,7 @@ private:
     static constexpr int kMaskBits = GetMaskDepth(effect);
 
     template <class Reach, class Source>
-    HWY_INLINE void Step(Reach reach, const Source& source, std::size_t at, std::size_t x) const {
+    void Step(Reach reach, const Source& source, std::size_t at, std::size_t x) const {
         constexpr bool kSelects = Source::kHasHoles || kMaskBits == 1;
         const Tag<Pixel> d;
         [[maybe_unused]] Selection<Pixel> drawn = hn::Eq(hn::Zero(d), hn::Zero(d));
@@ -283,7 +291,7 @@ private:
 
     /// The mask's values from pixel `x` of the row on, one in each lane.
     template <class Reach>
-    HWY_INLINE Vec<Pixel> LoadMask(Reach reach, std::size_t x) const {
+    Vec<Pixel> LoadMask(Reach reach, std::size_t x) const {
         Lanes<Pixel> values{};
         for (std::size_t i = 0; i < reach.GetCount(); ++i) {
             const std::size_t bit = (maskLeft_ + x + i) * kMaskBits;
@@ -299,7 +307,7 @@ private:
 };
 
 template <template <class, LumoBlitEffect> class Routine, LumoBlitEffect effect, class... Arguments>
-HWY_INLINE void RunInFormat(LumoBlitFormat format, const Arguments&... arguments) {
+void RunInFormat(LumoBlitFormat format, const Arguments&... arguments) {
     switch (format) {
         case LumoBlitFormat::Indexed8: return Routine<Indexed8, effect>::Run(arguments...);
         case LumoBlitFormat::Rgb555: return Routine<Rgb555, effect>::Run(arguments...);
@@ -311,7 +319,7 @@ HWY_INLINE void RunInFormat(LumoBlitFormat format, const Arguments&... arguments
 
 /// Runs the member of a family, `Routine<Format, effect>::Run`, that a format and an effect name.
 template <template <class, LumoBlitEffect> class Routine, class... Arguments>
-HWY_INLINE void RunMember(LumoBlitFormat format, LumoBlitEffect effect, const Arguments&... arguments) {
+void RunMember(LumoBlitFormat format, LumoBlitEffect effect, const Arguments&... arguments) {
     using enum LumoBlitEffect;
     switch (effect) {
         case Copy: return RunInFormat<Routine, Copy>(format, arguments...);

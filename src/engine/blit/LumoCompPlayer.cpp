@@ -20,17 +20,17 @@ namespace {
 template <class Format, LumoBlitEffect effect>
 class RunPainter {
 public:
-    HWY_INLINE RunPainter(const LumoBlitJob& job, int y) : painter_(job, y) {}
+    RunPainter(const LumoBlitJob& job, int y) : painter_(job, y) {}
 
-    HWY_INLINE void Fill(std::size_t at, std::size_t count, std::uint32_t pattern) const {
+    void Fill(std::size_t at, std::size_t count, std::uint32_t pattern) const {
         Paint(SolidSource<Pixel>{hn::Set(Tag<Pixel>(), static_cast<Pixel>(pattern))}, at, count);
     }
 
-    HWY_INLINE void Copy(std::size_t at, std::size_t count, const std::uint8_t* pixels) const {
+    void Copy(std::size_t at, std::size_t count, const std::uint8_t* pixels) const {
         Paint(OpaqueSource<Pixel>{AsPixels<Pixel>(pixels)}, at, count);
     }
 
-    HWY_INLINE void Group(std::size_t at, std::size_t count, const std::uint8_t* pixels, std::size_t keepOffset) const {
+    void Group(std::size_t at, std::size_t count, const std::uint8_t* pixels, std::size_t keepOffset) const {
         Paint(GroupSource<Pixel>{{AsPixels<Pixel>(pixels)}, AsPixels<Pixel>(pixels + keepOffset)}, at, count);
     }
 
@@ -38,7 +38,7 @@ private:
     using Pixel = typename Format::Pixel;
 
     template <class Source>
-    HWY_INLINE void Paint(const Source& source, std::size_t at, std::size_t count) const {
+    void Paint(const Source& source, std::size_t at, std::size_t count) const {
         painter_.Paint(source, at / sizeof(Pixel), count / sizeof(Pixel));
     }
 
@@ -66,7 +66,7 @@ private:
 
 /// Hands a painter the visible part of every run. Of a whole image only groups are cut, which may pass its right edge.
 template <class Painter, bool clipped>
-HWY_NOINLINE void PaintRuns(const LumoCompiledImage& image, LumoBlitJob job) {
+LUMO_BLIT_LOOP void PaintRuns(const LumoCompiledImage& image, LumoBlitJob job) {
     if constexpr (!clipped) job.left = job.top = 0;  // As they are; this lets the compiler know.
     const std::uint8_t* const bytes = image.GetBytes().data();
     const auto pixelSize = static_cast<std::size_t>(job.destination.depth / 8);
