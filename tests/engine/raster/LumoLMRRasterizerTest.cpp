@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -8,6 +9,7 @@
 #include "engine/graphics/worlds/LumoGfxWorldFactory.h"
 #include "engine/raster/LumoDXRasterizerFactory.h"
 #include "engine/raster/RasterScene.h"
+#include "support/Allocations.h"
 
 namespace {
 
@@ -144,7 +146,7 @@ TEST_F(RasterFrameTest, AFrameLocksTheTargetAndClipsToItsArea) {
     rasterizer.BeginFrame(target, 5, 2, 100, 4);
     EXPECT_EQ(target.GetLockCount(), 1);
     quad = MakeQuad(-1000, -1000, 1000, 1000, {.z = 0.5f});
-    rasterizer.DrawElement({&material, quad});
+    EXPECT_EQ(AllocationsOf([&] { rasterizer.DrawElement({&material, quad}); }), 0);
     EXPECT_EQ(CountDrawn(), 3 * 4);
     EXPECT_NE(GetPixel(5, 2), 0);
     EXPECT_THAT(rasterizer.GetZBuffer(), testing::AllOf(testing::SizeIs(3 * 4), Each(0x8000)));
