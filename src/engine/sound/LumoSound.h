@@ -22,7 +22,6 @@ public:
     uint32_t GetMemorySize() const override;
     /// A sound that cannot be read is left without samples.
     void Read(LumoStream& stream) override;
-    /// Writes the image just as it was read.
     void Write(LumoStream& stream) override;
 
     void FreeSamples();
@@ -33,7 +32,6 @@ public:
 
 private:
     static std::unique_ptr<LumoSoundBuffer> CreatePlatformBuffer();
-    void ReadWave(LumoStream& stream);
 
     const std::unique_ptr<LumoSoundBuffer> buffer_;
     float duration_ = 0;

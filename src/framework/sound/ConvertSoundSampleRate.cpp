@@ -70,9 +70,8 @@ bool ConvertSoundSampleRate(std::vector<uint8_t>& image, uint32_t targetRate) {
 
     const std::optional<platform::WaveLayout> layout = platform::ParseWave(image);
     if (layout && layout->format != kDoubledFormat) return true;
-    const size_t dataTag = size_t{kFormat} + GetWord(image, kFormatSize);
-    if (!HasTag(image, dataTag, "data")) return Refuse("no 'data' tag.");
-    if (!layout || layout->dataOffset != dataTag + kChunkHeaderSize) return false;
+    const size_t behindFormat = size_t{kFormat} + GetWord(image, kFormatSize);
+    if (!layout || layout->dataOffset != behindFormat + kChunkHeaderSize) return Refuse("no 'data' tag.");
     if (layout->dataSize < 2) return true;
 
     try {
