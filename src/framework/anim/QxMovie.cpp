@@ -10,6 +10,7 @@
 #include "engine/graphics/worlds/LumoWorldLock.h"
 #include "framework/anim/QxFrameBuffer.h"
 #include "framework/application/QxApplication.h"
+#include "framework/data/QxPixmapWorld.h"
 #include "framework/scene/QxNode.h"
 #include "platform/system/File.h"
 #include "platform/video/Movie.h"
@@ -23,6 +24,7 @@ QxMovie::~QxMovie() { Close(); }
 void QxMovie::Close() {
     movie_.reset();
     SetCanvas(nullptr);
+    keyedCanvas_.reset();
     frameCanvas_.reset();
 }
 
@@ -77,7 +79,13 @@ bool QxMovie::Open(std::string_view name, const QxMovieOptions& options) {
 bool QxMovie::CreateCanvas(LumoSize size, bool transparent) {
     if (size.width == 0 || size.height == 0) return false;
     frameCanvas_ = QxCreateFrameCanvas(size.width * scale_, size.height * scale_, transparent);
-    SetCanvas(frameCanvas_.get());
+    // Surfaces keep their key whatever their palettes; other worlds only between equal formats.
+    if (transparent && !frameCanvas_->GetWorld()->GetDXSurfaceWorld()) {
+        keyedCanvas_ = std::make_unique<LumoCanvas>();
+        keyedCanvas_->SetWorld(std::make_unique<QxPixmapWorld>());
+        keyedCanvas_->CreatePixels(frameCanvas_->GetWidth(), frameCanvas_->GetHeight(), nullptr, kQxFrameKeyColor);
+    }
+    SetCanvas(keyedCanvas_ ? keyedCanvas_.get() : frameCanvas_.get());
     return true;
 }
 
@@ -144,5 +152,6 @@ void QxMovie::DecodeFrame() {
         if (scale_ != 1 && lock.GetBuffer().pixels)
             platform::BlitDoubled(halfBuffer_, QxAsMovieBuffer(lock.GetBuffer()));
     }
+    if (keyedCanvas_) frameCanvas_->GetWorld()->LumoGfxWorld::DrawTo(*keyedCanvas_->GetWorld(), 0, 0);
     QxRepaintChanges(*this, movie_->ChangedRects(), scale_);
 }

@@ -81,6 +81,8 @@ private:
 
     std::unique_ptr<LumoPalette> palette_;  ///< The one palette, which takes the colours of each change.
     std::unique_ptr<LumoCanvas> frameCanvas_;
+    std::unique_ptr<LumoCanvas>
+        keyedCanvas_;  ///< Where a transparent movie needs it: the frame in the screen's format.
     std::vector<uint8_t> halfPixels_;
     platform::MovieBuffer halfBuffer_;  ///< Where a doubled movie is decoded.
     std::unique_ptr<platform::Movie> movie_;

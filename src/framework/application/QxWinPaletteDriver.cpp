@@ -48,7 +48,7 @@ QxWinPaletteDriver::QxWinPaletteDriver() : display_(GetScreenDevice().GetDisplay
 QxWinPaletteDriver::~QxWinPaletteDriver() {
     if (shown_) {
         display_.SelectPalette(previous_);
-        display_.RealizePalette();
+        Screen::Get().Realize(display_.GetPaletteEntries());
     }
     Screen::Get().SetPaletteUse(platform::PaletteUse::Static);
     for (size_t part = 0; part < savedSystemColors_.size(); ++part)
