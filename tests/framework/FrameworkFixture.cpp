@@ -9,6 +9,7 @@
 #include "platform/display/DisplayDriver.h"
 #include "platform/system/Clock.h"
 #include "platform/system/File.h"
+#include "platform/system/ProcessWide.h"
 
 namespace {
 
@@ -162,6 +163,13 @@ TestApplication& FrameworkTest::App() {
         application_->init();
     }
     return *application_;
+}
+
+void FrameworkTest::EndProgram() {
+    application_.reset();
+    platform::ShutDown();
+    events_.Take();
+    LumoWinStoreStartInfo();
 }
 
 RecordingScene& FrameworkTest::Enter(std::string_view name) {

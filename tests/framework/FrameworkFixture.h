@@ -126,6 +126,9 @@ protected:
     /// The application, which the first call makes and starts.
     TestApplication& App();
 
+    /// Ends the application and all else that a process would take along, so that the test can start another.
+    void EndProgram();
+
     /// Switches to a scene without a fade, lets it draw, and forgets the events so far. A scene whose data file is in
     /// neither folder gets a plain one.
     RecordingScene& Enter(std::string_view name = "yard");

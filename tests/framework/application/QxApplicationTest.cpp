@@ -1,0 +1,209 @@
+#include "engine/graphics/screen/LumoWinScreenDevice.h"
+#include "engine/window/LumoWinDisplay.h"
+#include "framework/FrameworkFixture.h"
+#include "platform/audio/SoundDriver.h"
+#include "platform/display/DisplayDriver.h"
+#include "platform/display/Input.h"
+#include "platform/display/MessageQueue.h"
+#include "sample/writers/WaveWriter.h"
+#include "support/Listen.h"
+
+namespace {
+
+using platform::PixelFormat;
+using platform::ScreenMode;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+std::vector<std::string> BoxTexts() {
+    std::vector<std::string> texts;
+    for (const platform::MessageBox& box : platform::ShownMessageBoxes()) texts.push_back(box.text);
+    return texts;
+}
+
+class QxApplicationTest : public FrameworkTest {};
+
+TEST_F(QxApplicationTest, StartsWithItsDefaultsAndGivesTheDesktopBack) {
+    const ScreenMode desktop{1024, 768, PixelFormat::Rgb32};
+    ASSERT_FALSE(platform::Screen::Get().SetDesktop(desktop));
+
+    EXPECT_FALSE(App().HasFailed());
+    EXPECT_THAT(BoxTexts(), IsEmpty());
+    EXPECT_EQ(platform::Screen::Get().GetMode(), ScreenMode());
+    EXPECT_EQ(App().GetDisplay()->GetWindow().GetTitle(), "Game");
+    EXPECT_NE(App().GetSoundDriver(), nullptr);
+    EXPECT_FALSE(platform::IsCursorVisible());
+
+    application_.reset();
+    EXPECT_EQ(platform::Screen::Get().GetMode(), desktop);
+    EXPECT_TRUE(platform::IsCursorVisible());
+}
+
+TEST_F(QxApplicationTest, ChoosesTheDisplayModeThatSuitsItsPicturesBest) {
+    constexpr ScreenMode kSmall{320, 200}, kExact{}, kLarge{800, 600}, kHuge{1024, 768};
+    constexpr ScreenMode kDeep{640, 480, PixelFormat::Rgb565}, kLargeDeep{800, 600, PixelFormat::Rgb32};
+    struct Case {
+        std::vector<ScreenMode> offered;
+        std::optional<ScreenMode> chosen;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {{kDeep, kLarge, kExact, kSmall}, kExact, {}},
+        {{kSmall, kDeep, kHuge, kLarge}, kHuge, {}},
+        {{kSmall, kLargeDeep, kDeep}, kLargeDeep, {"string 1"}},
+        {{kSmall}, kSmall, {}},
+        {{kSmall, {640, 400}}, std::nullopt, {"string 2", "string 6"}},
+        {{}, std::nullopt, {"string 6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        std::vector<platform::DisplayMode>& modes = platform::DisplayDrivers().front().modes;
+        modes.clear();
+        for (const ScreenMode& mode : c.offered) modes.push_back(platform::DisplayMode::Of(mode));
+
+        EXPECT_EQ(App().HasFailed(), !c.chosen);
+        EXPECT_EQ(App().IsQuitting(), !c.chosen);
+        EXPECT_EQ(BoxTexts(), c.boxes);
+        if (c.chosen)
+            EXPECT_EQ(platform::Screen::Get().GetMode(), c.chosen);
+        else
+            EXPECT_THAT(App().GetFailure(), testing::StartsWith(c.boxes.front()));
+        EndProgram();
+    }
+    EXPECT_THAT(ReadLog(), HasSubstr("caught in QxApplication::init(): LMR Exception: Bad configuration"));
+}
+
+TEST_F(QxApplicationTest, ReadsItsFoldersOrSaysWhyItCannot) {
+    struct Case {
+        std::string settings;
+        std::string folders;
+        std::string failure;
+    };
+    const std::string both = "'HD Path' = 'a'\n'CD Path' = 'b\\'\n";
+    const Case cases[] = {
+        {both + "'Debug CD Path' = 'c'", "a\\ b\\", ""},
+        {both + "'Debug CD Path' = 'c'\n'Use Debug Paths' = true", "a\\ c\\", ""},
+        {"'HD Path' = 'a'", "", "string 3\nThe setting \"CD Path\" cannot be read."},
+        {"'HD Path' = 1\n'CD Path' = 'b'", "", "string 3\nThe setting \"HD Path\" cannot be read."},
+        {both + "Sound = off", "", "string 3\nThe setting \"HD Path\" cannot be read.\nsettings.toml:3: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        WriteText("settings.toml", c.settings);
+        EXPECT_EQ(App().HasFailed(), !c.failure.empty());
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>(App().IsQuitting(), "string 3"));
+        if (App().HasFailed())
+            EXPECT_THAT(App().GetFailure(), testing::StartsWith(c.failure));
+        else
+            EXPECT_EQ(App().GetHDPath() + " " + App().GetCDPath(), c.folders);
+        EndProgram();
+    }
+    const std::string log = ReadLog();
+    EXPECT_THAT(log, HasSubstr("Unable to read \"Debug HD Path\" registry key: 2\n"));
+    ASSERT_THAT(log, HasSubstr("settings.toml:3: "));
+    EXPECT_EQ(log.find("settings.toml:3: "), log.rfind("settings.toml:3: "));
+}
+
+TEST_F(QxApplicationTest, AWrittenSettingHoldsInTheNextRun) {
+    EXPECT_FALSE(App().WriteRegistryDword("Sound", 0));
+    EXPECT_THAT(ReadText("config/Maker/Game/1.0.toml"), HasSubstr("Sound = 0"));
+    EndProgram();
+
+    EXPECT_EQ(App().GetSoundDriver(), nullptr);
+    Enter("yard");
+    App().GoToNode("yard", 16, true);
+    RunPass();
+    EXPECT_EQ(IndexAt(0, 0), kBackgroundIndex);
+}
+
+TEST_F(QxApplicationTest, AsksForTheDiscUntilItIsThereOrTheUserGivesUp) {
+    App();
+    platform::AnswerMessageBoxes([](const platform::MessageBox& box) {
+        EXPECT_EQ(box.caption, "string 5");
+        EXPECT_EQ(box.buttons, platform::MessageBoxButtons::RetryCancel);
+        EXPECT_TRUE(QxDrawSuspended && platform::IsCursorVisible());
+        if (BoxTexts().size() == 2) WriteText("cd/COMMON.LMR", "");
+        return BoxTexts().size() <= 2 ? platform::MessageBoxAnswer::Retry : platform::MessageBoxAnswer::Cancel;
+    });
+    EXPECT_TRUE(App().CheckCD());
+    EXPECT_THAT(BoxTexts(), ElementsAre("string 4", "string 4"));
+    EXPECT_FALSE(App().HasFailed() || QxDrawSuspended || platform::IsCursorVisible());
+
+    std::filesystem::remove("cd/COMMON.LMR");
+    EXPECT_FALSE(App().CheckCD());
+    EXPECT_THAT(App().GetFailure(), HasSubstr("cd/common.lmr"));
+    // There is no scene yet to fade out.
+    App().Quit();
+    EXPECT_TRUE(App().IsQuitting());
+}
+
+TEST_F(QxApplicationTest, RoutesButtonsAndKeysToTheScene) {
+    App();
+    platform::user::Click({1, 2});
+    RunFor(5);
+    Enter();
+    platform::user::Click({3, 4});
+    platform::user::Click({5, 6}, platform::MouseButton::Right);
+    platform::user::PressKey(platform::Key::Left);
+    platform::user::ReleaseKey(platform::Key::Left);
+    platform::PostMessage({.kind = platform::MessageKind::Quit});
+    RunFor(5);
+    EXPECT_THAT(events_.Take(), ElementsAre("LeftButtonDown 3 4", "LeftButtonUp 3 4", "RightButtonDown 5 6",
+                                            "RightButtonUp 5 6", "KeyDown 6", "KeyUp 6", "QuitRequested"));
+    EXPECT_FALSE(App().IsQuitting());
+}
+
+class QxApplicationScreenTest : public FrameworkScreenTest {};
+
+TEST_P(QxApplicationScreenTest, RestsInTheBackgroundAndRepaintsOnItsReturn) {
+    SceneFile("yard").AddSound("hum", sample::WriteTone({}, 440, 500)).Save("hd/yard.lmr");
+    Enter();
+    App().PlaySound("hum");
+
+    platform::user::Activate(false);
+    RunFor(1000);
+    EXPECT_EQ(Scene().GetPauseCount(), 1);
+    EXPECT_TRUE(platform::IsCursorVisible());
+    EXPECT_EQ(Listen(50).SoundingFrames(), 0u);
+    // Another program draws over the window.
+    platform::Screen::Get().GetFrameBuffer().Fill({0, 0, 50, 50}, 0);
+
+    platform::user::Activate(true);
+    RunFor(5);
+    EXPECT_EQ(Scene().GetPauseCount(), 0);
+    EXPECT_FALSE(platform::IsCursorVisible());
+    EXPECT_NEAR(Listen(50).Pitch(), 440, 5);
+    EXPECT_EQ(IndexAt(10, 10), kBackgroundIndex);
+}
+
+TEST_P(QxApplicationScreenTest, ClosingTheWindowFadesOutAndEndsTheLoop) {
+    SceneFile("yard").Save("hd/yard.lmr");
+    App().GoToNode("yard");
+    events_.On("Start yard", platform::user::CloseWindow);
+    App().Run();
+
+    EXPECT_THAT(events_.Take(), ElementsAre("NodeCreating", "Created yard", "Start yard", "QuitRequested"));
+    EXPECT_EQ(ColorAt(320, 240), platform::kBlack);
+    EXPECT_EQ(App().GetSoundDriver()->MasterVolume(), 0);
+    EXPECT_FALSE(App().HasFailed());
+    EXPECT_TRUE(platform::IsCursorVisible());
+}
+
+RUN_ON_EVERY_SCREEN(QxApplicationScreenTest);
+
+TEST_F(QxApplicationTest, TakesTheSystemPaletteBackFromAnotherProgram) {
+    for (const uint32_t ownDriver : {1, 0}) {
+        UseScreen(kGdi8);
+        Set("Use Qx Palette Driver", ownDriver);
+        Enter();
+        for (const auto kind : {platform::MessageKind::PaletteChanged, platform::MessageKind::QueryNewPalette}) {
+            platform::Screen::Get().SetPalette(0, std::vector(256, platform::kWhite));
+            App().GetDisplay()->GetWindow().Send({.kind = kind});
+            EXPECT_EQ(IndexAt(0, 0), kBackgroundIndex) << ownDriver;
+        }
+        EndProgram();
+    }
+}
+
+}  // namespace

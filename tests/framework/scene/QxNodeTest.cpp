@@ -1,0 +1,241 @@
+#include "engine/scene/LumoRectElement.h"
+#include "engine/scene/LumoTextElement.h"
+#include "engine/scene/LumoViewport.h"
+#include "framework/FrameworkFixture.h"
+#include "framework/anim/Qx2DAnim.h"
+#include "framework/scene/QxDebugDisplay.h"
+#include "framework/script/QxScriptMessage.h"
+#include "platform/display/Input.h"
+#include "support/Errors.h"
+
+namespace {
+
+using sample::Picture;
+using sample::ScriptAssembler;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr uint8_t kGateIndex = 100;
+
+/// Hears what the scripts hear, but for the steps.
+struct ScriptEar : LumoSubscriber {
+    ScriptEar() { QxScriptDispatcher->AddSubscriber(this); }
+    void ListenToMessage(LumoMessage message, void*) override {
+        if (message != kScriptStep) heard.push_back(message);
+    }
+    std::vector<LumoMessage> heard;
+};
+
+struct EndWatcher : LumoElement {
+    explicit EndWatcher(bool& flag) : ended(flag) {}
+    ~EndWatcher() override { ended = true; }
+    bool& ended;
+};
+
+class QxNodeTest : public FrameworkTest {
+protected:
+    QxNodeTest() {
+        const sample::Anim still{.sequences = {{.depth = 7, .frames = {{.duration = 0}}}}};
+        SceneFile("yard")
+            .AddPictureAnim("gate", still, {Picture(20, 20, kGateIndex)})
+            .AddPictureAnim("latch", still, {Picture(4, 4, kGateIndex)})
+            .AddScript("slow", ScriptAssembler().Wait(10).SendNumber(sample::ValueOf{"n"}).Wait(5000))
+            .AddScript("free", ScriptAssembler().Emit(QxOpcode::SetSceneBound, {0}).Wait(5000))
+            .Save("hd/yard.lmr");
+    }
+
+    /// A child that goes when the element does.
+    static void WatchEnd(LumoElement& element, bool& ended) { (new EndWatcher(ended))->LinkToElement(element); }
+};
+
+TEST_F(QxNodeTest, CentresItsViewOnAMultipleOf64) {
+    const std::pair<platform::ScreenMode, LumoRect> cases[] = {{{800, 600}, {64, 60, 704, 540}},
+                                                               {{1024, 768}, {192, 144, 832, 624}}};
+    for (const auto& [mode, view] : cases) {
+        for (const bool directDraw : {false, true}) {
+            UseScreen({"", directDraw, mode});
+            EXPECT_EQ(Enter().GetViewport().GetRect(), view);
+            App().Repaint();
+            EXPECT_THAT((std::array{IndexAt(-1, 0), IndexAt(0, 0), IndexAt(639, 479), IndexAt(639, 480)}),
+                        ElementsAre(0, kBackgroundIndex, kBackgroundIndex, 0));
+            EndProgram();
+        }
+    }
+}
+
+TEST_F(QxNodeTest, NeedsAStartedApplication) {
+    TestApplication application(events_);
+    EXPECT_LUMO_ERROR(Null, QxNode(application, "yard"));
+}
+
+TEST_F(QxNodeTest, HearsOfHotSpotsButNotOfTheBackground) {
+    UseScreen({"Large", true, {800, 600}});
+    Enter();
+    QxNode::CreateAnim("gate");
+    LumoRectElement plain;
+    plain.LinkToWorldAndInvalidate(Scene());
+    plain.SetPosition(100, 100, 0);
+    ScriptEar scripts;
+    const auto click = [&](int x, int y) {
+        platform::user::Click({64 + x, 60 + y});
+        RunFor(5);
+        return events_.Take("HotSpot");
+    };
+
+    EXPECT_THAT(click(5, 6), ElementsAre("HotSpotPressed 2 5 6", "HotSpotReleased 2 5 6"));
+    EXPECT_THAT(click(101, 102), ElementsAre("HotSpotPressed 4 101 102", "HotSpotReleased 4 101 102"));
+    EXPECT_THAT(click(300, 300), IsEmpty());
+    EXPECT_THAT(click(-4, 0), ElementsAre("HotSpotReleased 0 60 60"));
+    Scene().SetInputBlocked(true);
+    EXPECT_THAT(click(5, 6), IsEmpty());
+    EXPECT_THAT(scripts.heard, ElementsAre(kScriptHotSpotPressed));
+}
+
+TEST_F(QxNodeTest, TellsTheScriptsOfTheOutermostPauseOnly) {
+    Enter();
+    ScriptEar scripts;
+    for (const bool paused : {true, true, false}) Scene().SetPaused(paused);
+    EXPECT_THAT(scripts.heard, ElementsAre(kScriptScenePaused));
+    Scene().SetPaused(false);
+    EXPECT_THAT(scripts.heard, ElementsAre(kScriptScenePaused, kScriptSceneResumed));
+}
+
+TEST_F(QxNodeTest, AnErrorWhileDrawingIsShownOnceAndEndsTheProgram) {
+    struct Broken : LumoRectElement {
+        void Paint(LumoGfxWorld&, int, int) override { throw LumoError(LumoErrorCode::GfxWorldDraw); }
+    };
+    // The very first frame, which a fade draws off the screen.
+    events_.On("Created yard", [&] { (new Broken)->LinkToWorldAndInvalidate(*App().GetCurrentNode()); });
+    App().GoToNode("yard");
+    App().Run();
+
+    ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::ShownMessageBoxes().front().text, "string 6");
+    EXPECT_THAT(ReadLog(), HasSubstr("Exception caught in QxNode::draw(): LMR Exception: GfxWorld draw error"));
+    EXPECT_TRUE(App().HasFailed());
+}
+
+TEST_F(QxNodeTest, KeepsOneAnimForEachName) {
+    Enter();
+    Qx2DAnim* gate = QxNode::CreateAnim("gate");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(QxNode::CreateAnim("GATE"), gate);
+    EXPECT_THAT(events_.Take(), ElementsAre("AnimSequenceSet gate 0"));
+    EXPECT_EQ(QxNode::CreateAnim("fence"), nullptr);
+    EXPECT_THAT(ReadLog(), HasSubstr("Error: Anim fence not found.\n"));
+
+    Qx2DAnim* first = QxNode::CreateAnim("gate", "copy");
+    first->SetPosition(100, 0, 0);
+    Qx2DAnim* second = QxNode::CreateAnim("gate", "Copy");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(QxNode::FindAnim("copy"), second);
+    EXPECT_EQ(QxNode::FindAnim("Gate"), gate);
+    RunFor(100);
+    EXPECT_EQ(IndexAt(105, 5), kGateIndex);
+}
+
+TEST_F(QxNodeTest, DeletesAReleasedAnimInItsNextTurnWithItsChildren) {
+    Enter();
+    Qx2DAnim* gate = QxNode::CreateAnim("gate");
+    QxNode::CreateAnim("latch")->LinkToElementAndInvalidate(*gate);
+    QxNode::CreateAnim("latch", "released latch")->LinkToElementAndInvalidate(*gate);
+    bool ended = false;
+    WatchEnd(*gate, ended);
+    RunFor(100);
+
+    QxNode::ReleaseAnim(*gate);
+    QxNode::ReleaseAnim("released latch");
+    EXPECT_EQ(QxNode::FindAnim("gate"), nullptr);
+    EXPECT_FALSE(ended);
+    RunPass();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(QxNode::FindAnim("latch"), nullptr);
+    RunFor(100);
+    EXPECT_EQ(IndexAt(1, 1), kBackgroundIndex);
+}
+
+TEST_F(QxNodeTest, TakesItsAnimsAndScriptsAlongAndLeavesTheOthers) {
+    Enter();
+    App().OpenDataFile("yard.lmr");
+    Qx2DAnim* spare = QxNode::CreateAnim("gate", "spare");
+    spare->Unlink();
+    bool ended = false;
+    Qx2DAnim* latch = QxNode::CreateAnim("latch");
+    latch->LinkToElementAndInvalidate(*QxNode::CreateAnim("gate"));
+    WatchEnd(*latch, ended);
+    for (const char* script : {"slow", "free"}) Scene().StartScript(script);
+
+    Enter("stable");
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(QxNode::FindAnim("gate"), nullptr);
+    EXPECT_FALSE(QxNode::IsScriptRunning("slow"));
+    EXPECT_TRUE(QxNode::IsScriptRunning("free"));
+    EXPECT_EQ(QxNode::CreateAnim("spare"), spare);
+    EXPECT_EQ(spare->GetOwner(), &Scene());
+    RunFor(100);
+    EXPECT_EQ(IndexAt(5, 5), kGateIndex);
+}
+
+TEST_F(QxNodeTest, RunsScriptsByNameAndDropsThemWhenFinished) {
+    EXPECT_FALSE(Enter().StartScript("missing"));
+    EXPECT_FALSE(Scene().RunScript("slow"));
+    EXPECT_TRUE(Scene().LoadScript("slow"));
+    EXPECT_TRUE(QxNode::SetScriptNumber("SLOW", "n", 3));
+    EXPECT_FALSE(QxNode::SetScriptNumber("missing", "n", 3));
+    EXPECT_TRUE(Scene().StartScript("Slow"));
+    EXPECT_TRUE(Scene().StartScript("free"));
+    RunFor(20);
+    Scene().StopAllScripts();
+    EXPECT_THAT(events_.Take(), ElementsAre("ScriptStarting slow", "ScriptStarting free", "ScriptNumber slow 3",
+                                            "ScriptStopped free", "ScriptStopped slow"));
+    EXPECT_NE(QxNode::FindScript("slow"), nullptr);
+    RunPass();
+    EXPECT_EQ(QxNode::FindScript("slow"), nullptr);
+}
+
+class DebugDisplayTest : public FrameworkScreenTest {
+protected:
+    /// Every glyph is a bar, and only that of 'F' has this colour.
+    static constexpr uint8_t kInkOfF = 200;
+
+    static void InstallFont() {
+        Picture font(12, 18 * 225);
+        font.Fill({0, 0, 3, font.height}, 255).Fill({0, 18 * ('F' - 31), 3, 18 * ('G' - 31)}, kInkOfF);
+        sample::DataFileWriter().AddCanvas("Lucida_Console_10", font).Save("cd/debug.lmr");
+    }
+
+    std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        for (const LumoNode* node : Scene().GetChildren())
+            if (const auto* text = dynamic_cast<const LumoTextElement*>(node)) lines.push_back(text->GetText());
+        return lines;
+    }
+};
+
+TEST_P(DebugDisplayTest, ShowsTheFrameRateAndFreeMemoryWhenItsFontIsInstalled) {
+    Set("Debug Display", 1u);
+    Enter("yard");
+    EXPECT_THAT(Lines(), IsEmpty());
+
+    InstallFont();
+    Enter("stable").SetFrameTime(40);
+    Scene().draw(true);
+    EXPECT_THAT(Lines(), ElementsAre("FPS: 25.0", testing::MatchesRegex("  Sys free: [0-9]+% \\(RAM [1-9].*")));
+    EXPECT_THAT((std::array{IndexAt(5, 5), IndexAt(639, 23), IndexAt(639, 24)}),
+                ElementsAre(kInkOfF, 0, kBackgroundIndex));
+
+    Scene().HideDebugDisplay();
+    App().PurgeDataFiles();
+    EXPECT_EQ(App().FindDataFile("cd\\debug.lmr"), nullptr);
+    RunFor(100);
+    EXPECT_EQ(IndexAt(5, 5), kBackgroundIndex);
+
+    const auto overlay = QxDebugDisplay::Create(Scene());
+    overlay->Update(0, {.loadPercent = 30, .availablePhysical = 1'048'570'000, .availablePageFile = 209'713});
+    EXPECT_THAT(Lines(), ElementsAre("FPS: 1000.0", "  Sys free: 70% (RAM 1000.0 Mb) (VM 0.1 Mb)"));
+}
+
+RUN_ON_EVERY_SCREEN(DebugDisplayTest);
+
+}  // namespace
