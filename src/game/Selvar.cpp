@@ -1,7 +1,6 @@
 #include "game/Selvar.h"
 
 #include "engine/core/LumoLog.h"
-#include "engine/window/LumoCursor.h"
 #include "game/IntroMovieNode.h"
 #include "game/StringTable.h"
 #include "game/YardNode.h"
@@ -29,12 +28,14 @@ std::unique_ptr<QxNode> Selvar::CreateNewNode(std::string_view name) {
 }
 
 void Selvar::Run() {
-    // From here on the scenes draw the pointer. Quit shows the cursor again.
-    LumoHideCursor();
     if (!CheckCD()) return Quit();
+    PrepareGame();
+    QxApplication::Run();
+}
+
+void Selvar::PrepareGame() {
     for (const std::string_view name : kSharedDataFiles) OpenDataFile(name);
     GoToNode(IntroMovieNode::kName);
-    QxApplication::Run();
 }
 
 platform::DisplaySettings Selvar::ReadDisplaySettings() const {

@@ -14,8 +14,11 @@ public:
     /// A name that no scene has gives the yard.
     std::unique_ptr<QxNode> CreateNewNode(std::string_view name) override;
 
-    /// Asks for the disc, opens the shared data files, and plays from the intro on until the program quits.
+    /// Asks for the disc, prepares the game, and plays until the program quits.
     void Run() override;
+
+    /// Opens the shared data files and asks for the first scene.
+    void PrepareGame();
 
     /// The desktop that the settings describe, and how it is to be shown.
     platform::DisplaySettings ReadDisplaySettings() const;

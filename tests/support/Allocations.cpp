@@ -1,5 +1,7 @@
 #include "support/Allocations.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -15,8 +17,13 @@ size_t AllocationCount() { return count; }
 
 // The sanitizer keeps its own allocator, and with it all of its checks.
 extern "C" void __sanitizer_malloc_hook(const volatile void* /*block*/, size_t /*size*/) { ++count; }
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+
+size_t AllocatedBytes() { return __sanitizer_get_current_allocated_bytes(); }
 
 #else
+
+size_t AllocatedBytes() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
 
 void* operator new(size_t size) {
     ++count;

@@ -5,6 +5,9 @@
 /// How often this thread has allocated so far.
 size_t AllocationCount();
 
+/// What the whole process holds on the heap now.
+size_t AllocatedBytes();
+
 /// EXPECT_EQ(AllocationsOf([&] { sprite.DrawTo(screen, 0, 0); }), 0U);
 template <class Action>
 size_t AllocationsOf(Action&& action) {

@@ -1,0 +1,209 @@
+// The real program, in a real window, worked by mouse and keyboard. Under the sanitizers a leak shows in its exit
+// status.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <complex>
+#include <cstring>
+#include <thread>
+
+#include "sample/art/Sounds.h"
+#include "support/SampleInstallation.h"
+#include "support/VirtualDisplay.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+// The picture is shown at twice its size, between two black bars.
+constexpr int kScale = 2, kBar = 160;
+constexpr platform::Point kInTheSky = {320, 10}, kOnTheBarn = {60, 195};
+
+platform::Point OnDisplay(platform::Point point) { return {kBar + point.x * kScale, point.y * kScale}; }
+
+struct Rgb {
+    Rgb(const Screenshot& shot, platform::Point point) {
+        const uint32_t pixel = shot.At(OnDisplay(point).x, OnDisplay(point).y);
+        red = pixel >> 16, green = pixel >> 8, blue = pixel;
+    }
+    uint8_t red, green, blue;
+};
+
+bool ShowsTitle(const Screenshot& shot) {
+    const Rgb stemOfTheP(shot, {114, 130}), sky(shot, kInTheSky);
+    return stemOfTheP.red > 240 && stemOfTheP.green > 200 && sky.blue > 130 && sky.green < 100;
+}
+
+/// Of the barn's red, where the intro has sky; 0 when the barn is not there.
+int BarnBrightness(const Screenshot& shot) {
+    const Rgb barn(shot, kOnTheBarn);
+    return barn.red > 2 * barn.blue ? barn.red : 0;
+}
+
+bool ShowsYard(const Screenshot& shot) { return BarnBrightness(shot) > 0 && Rgb(shot, kInTheSky).blue > 215; }
+
+/// The pixels left of the bell's hook, which only the swinging bell covers.
+std::vector<uint32_t> BesideTheBell(const Screenshot& shot) {
+    std::vector<uint32_t> pixels;
+    for (int y = 14; y < 34; ++y) {
+        const platform::Point point = OnDisplay(Within(sample::kBellPlace, 9, y));
+        pixels.push_back(shot.At(point.x, point.y));
+    }
+    return pixels;
+}
+
+class ProgramTest : public testing::Test {
+protected:
+    ProgramTest() {
+        InstallSample();
+        // The program runs in the folder of its own file.
+        const fs::path program = platform::ProgramFile().parent_path() / "paddock";
+        std::error_code notLinked;
+        fs::create_hard_link(program, "paddock", notLinked);
+        if (notLinked) fs::copy(program, "paddock");
+    }
+
+    static ChildProcess Start(std::vector<std::string> arguments = {}, const std::string& soundFile = "sound.raw") {
+        arguments.insert(arguments.begin(), fs::absolute("paddock"));
+        return ChildProcess(arguments, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + soundFile});
+    }
+
+    bool WaitFor(bool (*sight)(const Screenshot&)) const {
+        return Eventually([&] { return sight(display.TakeScreenshot()); });
+    }
+
+    /// Once the yard's music plays, the switch is over and input counts again.
+    VirtualDisplay::WindowId WaitForYard() const {
+        const VirtualDisplay::WindowId window = display.WaitForWindow("Paddock");
+        display.Focus(window);
+        EXPECT_TRUE(WaitFor(ShowsYard));
+        EXPECT_TRUE(Eventually([] { return Loudness() > 0; }));
+        return window;
+    }
+
+    /// The left channel of the last fifth of a second that the program has played.
+    static std::vector<int16_t> LastSound() {
+        constexpr size_t kFrameBytes = 4, kFrames = sample::kSampleRate / 5;
+        const Bytes bytes = ReadFile("sound.raw");
+        std::vector<int16_t> samples(std::min(kFrames, bytes.size() / kFrameBytes));
+        const size_t first = bytes.size() / kFrameBytes - samples.size();
+        for (size_t i = 0; i < samples.size(); ++i) std::memcpy(&samples[i], &bytes[(first + i) * kFrameBytes], 2);
+        return samples;
+    }
+
+    static int Loudness() {
+        int peak = 0;
+        for (const int16_t sample : LastSound()) peak = std::max(peak, std::abs(sample));
+        return peak;
+    }
+
+    /// The bell has an overtone on B flat, a note that the music never plays.
+    static bool BellIsHeard() {
+        const std::vector<int16_t> samples = LastSound();
+        std::complex<double> sum;
+        for (size_t i = 0; i < samples.size(); ++i)
+            sum +=
+                std::polar(1.0, 2 * std::numbers::pi * 933 * i / sample::kSampleRate) * static_cast<double>(samples[i]);
+        return std::abs(sum) > 300.0 * samples.size();
+    }
+
+    /// Runs the program until it fails, and answers what it said. A message box gets the key.
+    std::string Failure(const char* key) const {
+        ChildProcess program = Start({"-node", "yard"});
+        EXPECT_TRUE(Eventually([&] {
+            if (const auto windows = display.FindWindows("Paddock"); key && windows.size() == 2) {
+                display.Focus(windows.back());
+                display.Key(key);
+            }
+            return !program.IsRunning();
+        }));
+        EXPECT_EQ(program.WaitForExit(), 1);
+        EXPECT_THAT(program.GetErrors(), testing::Not(HasSubstr("Sanitizer")));
+        return program.GetErrors();
+    }
+
+    VirtualDisplay display{640 * kScale + 2 * kBar, 480 * kScale};
+};
+
+class ProgramScreenTest : public ProgramTest, public testing::WithParamInterface<bool> {
+protected:
+    ProgramScreenTest() { WriteUserSettings("'Use DirectDraw' = " + std::to_string(GetParam())); }
+};
+
+TEST_P(ProgramScreenTest, PlaysFromTheIntroToEscape) {
+    WriteText("log.txt", "last time");
+    ChildProcess program = Start();
+    ASSERT_TRUE(WaitFor(ShowsTitle)) << program.GetErrors();
+    EXPECT_TRUE(Eventually([] { return Loudness() > 0; }));
+    if (GetParam()) {
+        // Only the DirectDraw screen fades gradually.
+        EXPECT_TRUE(WaitFor([](const Screenshot& shot) { return BarnBrightness(shot) > 0 && !ShowsYard(shot); }));
+    }
+    const VirtualDisplay::WindowId window = WaitForYard();
+
+    const std::vector<uint32_t> atRest = BesideTheBell(display.TakeScreenshot());
+    EXPECT_FALSE(BellIsHeard());
+    display.Click(OnDisplay(kOnTheBell).x, OnDisplay(kOnTheBell).y);
+    EXPECT_TRUE(Eventually([&] { return BesideTheBell(display.TakeScreenshot()) != atRest; }));
+    EXPECT_TRUE(Eventually(BellIsHeard));
+
+    display.FocusElsewhere();
+    EXPECT_TRUE(Eventually([] { return Loudness() == 0; }));
+    const Screenshot paused = display.TakeScreenshot();
+    std::this_thread::sleep_for(1500ms);  // The hen is never still for so long.
+    EXPECT_TRUE(display.TakeScreenshot() == paused);
+    display.Focus(window);
+    EXPECT_TRUE(Eventually([&] { return Loudness() > 0 && display.TakeScreenshot() != paused; }));
+
+    display.Key("Escape");
+    EXPECT_EQ(program.WaitForExit(), 0) << program.GetErrors();
+    EXPECT_EQ(ReadText("log.old.txt"), "last time");
+    EXPECT_THAT(ReadLog(), HasSubstr("ScriptStarted - bell"));
+}
+
+TEST_P(ProgramScreenTest, ASecondCopyBringsTheFirstForwardAndClosingEndsIt) {
+    ChildProcess program = Start({"-node", "yard"});
+    const VirtualDisplay::WindowId window = WaitForYard();
+    display.FocusElsewhere();
+
+    EXPECT_EQ(Start({}, "second.raw").WaitForExit(), 0);
+    EXPECT_TRUE(Eventually([&] { return display.GetFocus() == window; }));
+    EXPECT_FALSE(fs::exists("second.raw") || fs::exists("log.old.txt"));
+
+    display.Close(window);
+    EXPECT_EQ(program.WaitForExit(), 0) << program.GetErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(On, ProgramScreenTest, testing::Bool(),
+                         [](const auto& screen) { return screen.param ? "DirectDraw" : "Gdi"; });
+
+TEST_F(ProgramTest, SaysWhichFolderSettingIsMissing) {
+    WriteText("settings.toml", "'HD Path' = 'sample/hd'");
+    const std::string errors = Failure("Return");
+    EXPECT_THAT(errors, HasSubstr("paddock: Paddock does not know where its data files are."));
+    EXPECT_THAT(errors, HasSubstr("The setting \"CD Path\" cannot be read."));
+    EXPECT_THAT(errors, testing::Not(HasSubstr("common.lmr")));
+}
+
+TEST_F(ProgramTest, AsksForTheDisc) {
+    fs::remove("sample/cd/common.lmr");
+    EXPECT_THAT(Failure("Escape"), HasSubstr("paddock: Paddock cannot find common.lmr in its CD folder."));
+}
+
+TEST_F(ProgramTest, NamesADamagedSceneFile) {
+    fs::resize_file("sample/cd/yard.lmr", 1000);
+    const std::string errors = Failure(nullptr);
+    EXPECT_THAT(errors, testing::ContainsRegex("yard.lmr.*Can't find formatted stream header"));
+    EXPECT_THAT(errors, HasSubstr("paddock: Paddock has met an unexpected error"));
+}
+
+TEST_F(ProgramTest, SaysInOneLineThatThereIsNoDisplay) {
+    ChildProcess program({fs::absolute("paddock")}, {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(program.WaitForExit(), 1);
+    EXPECT_THAT(program.GetErrors(), testing::MatchesRegex("paddock: cannot open the display: [^\n]*\n"));
+}
+
+}  // namespace

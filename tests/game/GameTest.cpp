@@ -1,0 +1,170 @@
+// The game on its sample installation, on the hand-run clock.
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "engine/core/LumoWindowState.h"
+#include "framework/anim/Qx2DAnim.h"
+#include "framework/scene/QxNode.h"
+#include "game/Selvar.h"
+#include "platform/display/DisplayDriver.h"
+#include "platform/display/Input.h"
+#include "platform/system/Clock.h"
+#include "platform/system/ProcessWide.h"
+#include "support/Allocations.h"
+#include "support/SampleInstallation.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+namespace user = platform::user;
+
+class GameTest : public testing::Test {
+protected:
+    GameTest() { InstallSample(); }
+
+    void Start(const char* commandLine = "") {
+        LumoWinStoreStartInfo(commandLine);
+        game.emplace();
+        ASSERT_FALSE(platform::Screen::Get().SetDesktop(game->ReadDisplaySettings().desktop));
+        game->init();
+        game->PrepareGame();
+        RunFor(1);
+    }
+
+    static void RunFor(uint32_t milliseconds) {
+        for (const uint32_t start = platform::Ticks(); platform::TicksSince(start) < milliseconds;)
+            LumoPeriodical::RunAll();
+    }
+
+    std::string Scene() const { return game->GetCurrentNode()->GetName(); }
+
+    static platform::Color ColorAt(platform::Point point) {
+        return platform::DeviceContext::ForScreen().GetPixel(point).value();
+    }
+
+    std::optional<Selvar> game;
+};
+
+TEST_F(GameTest, TheIntroEndsByItselfOrAtAClickOrAKey) {
+    Start();
+    RunFor(4000);
+    user::Activate(false);
+    RunFor(5000);
+    EXPECT_EQ(Scene(), "intromovie") << "it waits in the background";
+    user::Activate(true);
+    RunFor(1000);
+    EXPECT_EQ(Scene(), "yard");
+
+    for (const auto skip : {+[] { user::Click({5, 5}); }, +[] { user::PressKey(platform::Key::Escape); }}) {
+        user::Click(kOnTheSignpost);
+        RunFor(100);
+        ASSERT_EQ(Scene(), "intromovie");
+        skip();
+        RunFor(100);
+        EXPECT_EQ(Scene(), "yard");
+    }
+    EXPECT_FALSE(game->IsQuitting());
+    EXPECT_THAT(ReadLog(), Not(HasSubstr("rror")));
+}
+
+TEST_F(GameTest, WithoutItsMovieTheIntroLeadsStraightOn) {
+    std::filesystem::remove("sample/cd/smk/Intro.smk");
+    Start();
+    RunFor(10);
+    EXPECT_EQ(Scene(), "yard");
+}
+
+TEST_F(GameTest, EachFigureAnswersAPressAndCalmsDownAgain) {
+    Start("-node stable");
+    ASSERT_EQ(Scene(), "yard");
+    EXPECT_THAT(ReadLog(), HasSubstr("Unknown node \"stable\""));
+
+    const std::tuple<const char*, platform::Point, const char*> figures[] = {
+        {"horse", kOnTheHorse, "whinny"}, {"hen", kOnTheHen, "cluck"}, {"bell", kOnTheBell, "bell"}};
+    for (const auto& [name, point, sound] : figures) {
+        user::MovePointer(point);
+        RunFor(50);  // The pointer is drawn there now, and must let the press through.
+        user::Click(point);
+        RunFor(100);
+        EXPECT_EQ(QxNode::FindAnim(name)->GetSequenceIndex(), 1) << name;
+        EXPECT_TRUE(game->SoundStatus(sound)) << name;
+        RunFor(3000);
+        EXPECT_EQ(QxNode::FindAnim(name)->GetSequenceIndex(), 0) << name;
+    }
+    RunFor(15'000);
+    EXPECT_TRUE(game->SoundStatus("yard music")) << "it loops";
+    EXPECT_THAT(ReadLog(), Not(HasSubstr("rror")));
+}
+
+TEST_F(GameTest, TheYardLooksTheSameOnEveryDesktop) {
+    constexpr platform::Point kOnThePointer = {404, 30}, kOnTheStrip = {630, 2};
+    const platform::Point points[] = {{320, 100}, {60, 200}, kOnTheHorse, kOnTheBell, kOnThePointer, kOnTheStrip};
+    std::vector<platform::Color> first;
+    for (const char* screen : {"", "'Use DirectDraw' = 0", "'Use DirectDraw' = 0\n'Desktop Depth' = 32"}) {
+        WriteUserSettings(std::string("'Debug Display' = 1\n") + screen);
+        Start("-node yard");
+        user::MovePointer({400, 20});
+        RunFor(100);
+        std::vector<platform::Color> colors;
+        for (const platform::Point point : points) colors.push_back(ColorAt(point));
+        if (first.empty()) first = colors;
+        EXPECT_TRUE(colors == first) << screen;
+        EXPECT_TRUE(ColorAt(kOnTheStrip) == platform::kBlack) << "the overlay has found its font";
+        EXPECT_GT(ColorAt(kOnThePointer).red, ColorAt(kOnThePointer).blue) << "not the sky";
+        game.reset();
+        platform::ShutDown();
+    }
+}
+
+size_t OpenDescriptors() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+}
+
+TEST_F(GameTest, AThousandSceneSwitchesLeaveNothingBehind) {
+    std::mt19937 random(1998);
+    const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+    const auto fidget = [&] {
+        constexpr platform::Point kFigures[] = {kOnTheHorse, kOnTheHen, kOnTheBell, kOnTheSignpost};
+        constexpr platform::Key kKeys[] = {platform::Key::Return, platform::Key::Left, platform::Key::Other};
+        switch (below(6)) {
+            case 0: user::Click(kFigures[below(4)]); break;
+            case 1: user::Click({below(640), below(480)}, platform::MouseButton{below(2)}); break;
+            case 2: user::PressKey(kKeys[below(3)]); break;
+            case 3: user::Activate(below(2) == 0); break;
+            case 4: below(2) == 0 ? platform::TakeDisplayAway() : platform::GiveDisplayBack(); break;
+            default: user::MovePointer({below(640), below(480)});
+        }
+        RunFor(1 + below(60));
+    };
+    const auto play = [&](int switches) {
+        for (int i = 0; i < switches; ++i) {
+            const std::string next = Scene() == "yard" ? "intromovie" : "yard";
+            game->GoToNode(next, below(4) == 0 ? 0 : 16, below(2) == 0);
+            LumoPeriodical::RunAll();
+            for (int action = below(4); action > 0; --action) fidget();
+            user::Activate(true);
+            RunFor(2);
+        }
+        // The same state each time, to count in.
+        platform::GiveDisplayBack();
+        for (const char* scene : {"intromovie", "yard"}) {
+            game->GoToNode(scene);
+            RunFor(1000);
+        }
+    };
+
+    Start();
+    play(50);
+    const size_t descriptors = OpenDescriptors(), bytes = AllocatedBytes();
+    play(1000);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    // Less than the smallest allocation for each switch.
+    EXPECT_LT(AllocatedBytes(), bytes + 16'000);
+    EXPECT_FALSE(game->IsQuitting());
+    EXPECT_THAT(ReadLog(), Not(HasSubstr("rror")));
+}
+
+}  // namespace
