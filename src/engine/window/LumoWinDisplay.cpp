@@ -23,7 +23,7 @@ LumoWinDisplay::LumoWinDisplay(LumoTargetLink* target, std::unique_ptr<LumoDispl
     if (!LumoMainWindow) LumoMainWindow = window_.get();
     SetWindow(window_.get());
     try {
-        if (start.showCommand == LumoShowCommand::Show) window_->Show(platform::ShowCommand::Show);
+        if (start.showCommand == LumoShowCommand::Show) LumoCheck(window_->Show(platform::ShowCommand::Show));
         window_->Update();
         canvas_->SetBorrowedWorld(this);
     } catch (...) {

@@ -16,7 +16,7 @@ public:
     static constexpr std::string_view kWindowClass = "LUMORA DISPLAY";
 
     /// Becomes `LumoCurrentTarget`; its window becomes `LumoMainWindow` unless there is one.
-    /// Throws NoStartInfo before `LumoWinStoreStartInfo`.
+    /// Throws NoStartInfo before `LumoWinStoreStartInfo`, and OsError when the window cannot be shown.
     LumoWinDisplay(LumoTargetLink* target, std::unique_ptr<LumoDisplayCanvas> canvas, const LumoString& title);
 
     /// Closes the screen device.

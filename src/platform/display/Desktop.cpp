@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/display/DisplayError.h"
 #include "platform/display/Refresh.h"
 #include "platform/drawing/Screen.h"
 #include "platform/system/Beacon.h"
@@ -34,6 +35,7 @@ void Desktop::SetHost(std::unique_ptr<Host> host) {
 }
 
 void Desktop::Serve() {
+    dispatched_ = nullptr;
     if (!host_ || windows_.empty()) return;
     if (TicksSince(inputReadAt_) >= kInputIntervalMs) {
         inputReadAt_ = Ticks();
@@ -52,31 +54,38 @@ void Desktop::PresentNow() {
     host_->Present(frame, frame.TakeChangedArea());
 }
 
-void Desktop::Add(Window& window) {
+std::error_code Desktop::Add(Window& window) {
     windows_.push_back(&window);
-    Describe(window);
+    if (!Describe(window)) {
+        Remove(window);
+        return DisplayError::NoHostDisplay;
+    }
     if (!std::exchange(active_, true)) window.Send({.kind = MessageKind::ActivateApp, .active = true});
+    return {};
 }
 
 void Desktop::Remove(Window& window) {
     std::erase_if(queue_, [&](const QueuedMessage& queued) { return queued.message.window == &window; });
     if (std::erase(windows_, &window) == 0) return;
     window.beacon_.reset();
-    if (!windows_.empty()) return Describe(*windows_.back());
-    active_ = false;
-    if (host_) host_->CloseWindow();
+    if (!windows_.empty()) {
+        Describe(*windows_.back());
+    } else {
+        active_ = false;
+        if (host_) host_->CloseWindow();
+    }
 }
 
 bool Desktop::Shows(const Window& window) const {
     return std::find(windows_.begin(), windows_.end(), &window) != windows_.end();
 }
 
-void Desktop::Describe(Window& window) {
-    if (!host_ || windows_.empty() || windows_.back() != &window) return;
+bool Desktop::Describe(Window& window) {
+    if (!host_ || windows_.empty() || windows_.back() != &window) return true;
     // The old beacon goes first, in case the name is the same.
     window.beacon_.reset();
     window.beacon_ = std::make_unique<Beacon>(Window::BeaconName(window.GetClassName(), window.GetTitle()));
-    host_->OpenWindow(window);
+    return host_->OpenWindow(window);
 }
 
 void Desktop::Activate(bool active) {

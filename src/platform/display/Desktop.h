@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "platform/display/Host.h"
@@ -33,17 +34,18 @@ public:
     void SetHost(std::unique_ptr<Host> host);
     Host* GetHost() const { return host_.get(); }
 
-    /// Reads the host's input and shows what has changed, each only if its time has come.
+    /// Reads the host's input and shows what has changed, each only if its time has come. A procedure that gets here
+    /// is waiting for something, and sees the live input from then on.
     void Serve();
     void PresentNow();
 
     /// Puts a window in front of those that are shown, or takes it away with its messages.
-    void Add(Window& window);
+    std::error_code Add(Window& window);
     void Remove(Window& window);
     bool Shows(const Window& window) const;
 
-    /// Passes a window's title and icon on.
-    void Describe(Window& window);
+    /// Passes a window's title and icon on. False when the host cannot open its own.
+    bool Describe(Window& window);
 
     void Activate(bool active);
 

@@ -13,8 +13,8 @@ class Host {
 public:
     virtual ~Host() = default;
 
-    /// Opens the host's window if need be, with this window's title and icon.
-    virtual void OpenWindow(const Window& window) = 0;
+    /// Opens the host's window if need be, with this window's title and icon. False when it cannot be opened.
+    virtual bool OpenWindow(const Window& window) = 0;
     virtual void CloseWindow() = 0;
     virtual void RaiseWindow() = 0;
 

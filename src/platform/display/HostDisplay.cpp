@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -84,11 +85,12 @@ public:
         if (SDL_WasInit(0) == 0) SDL_Quit();
     }
 
-    void OpenWindow(const Window& window) override {
+    bool OpenWindow(const Window& window) override {
         if (!window_) CreateWindow(window.GetTitle());
-        if (!window_) return;
+        if (!window_) return false;
         SDL_SetWindowTitle(window_.get(), window.GetTitle().c_str());
         SetIcon(window.GetIcon());
+        return true;
     }
 
     void CloseWindow() override { window_.reset(); }
@@ -144,7 +146,10 @@ public:
                                       buttons.data(),
                                       nullptr};
         int pressed = -1;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) return std::nullopt;
+        const bool focused = SDL_GetKeyboardFocus() != nullptr;
+        const bool shown = SDL_ShowMessageBox(&data, &pressed) == 0;
+        if (focused) RaiseWindow();
+        if (!shown || pressed < 0) return std::nullopt;
         return static_cast<MessageBoxAnswer>(pressed);
     }
 
@@ -234,6 +239,14 @@ std::string DriversToTry() {
     return x11 && wayland ? "x11,wayland" : x11 ? "x11" : wayland ? "wayland" : "";
 }
 
+/// SDL looks for the desktop's message bus. Where none is named, libdbus would try to launch one, and leak when it
+/// cannot.
+void NameMessageBus() {
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    const std::string address = folder ? std::string("unix:path=") + folder + "/bus" : "disabled:";
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 0);
+}
+
 }  // namespace
 
 std::error_code OpenHostDisplay(const DisplaySettings& settings) {
@@ -242,6 +255,7 @@ std::error_code OpenHostDisplay(const DisplaySettings& settings) {
 
     const std::string drivers = DriversToTry();
     if (drivers.empty()) return DisplayError::NoHostDisplay;
+    NameMessageBus();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

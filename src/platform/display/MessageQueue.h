@@ -17,8 +17,8 @@ std::optional<Message> PeekMessage();
 
 /// Removes the next message, hands it to the procedure of its window, if it has one, and returns it. Never waits.
 ///
-/// While the procedure runs, the cursor, the buttons and the keys read as they stood when the message was posted, so
-/// a click keeps its place however long it was queued.
+/// Until the procedure returns, waits or peeks, the cursor, the buttons and the keys read as they stood when the
+/// message was posted, so a click keeps its place however long it was queued.
 std::optional<Message> DispatchNextMessage();
 
 /// Drops, unhandled, every waiting message with a kind from `first` to `last`; input that the host still holds too.

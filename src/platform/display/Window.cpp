@@ -35,13 +35,11 @@ void Window::Resize(int width, int height) {
     Invalidate(true);
 }
 
-void Window::Show(ShowCommand command) {
-    if (command == ShowCommand::Hide) {
-        Desktop::Get().Remove(*this);
-    } else if (!IsVisible()) {
-        Invalidate(true);
-        Desktop::Get().Add(*this);
-    }
+std::error_code Window::Show(ShowCommand command) {
+    if (command == ShowCommand::Hide) Desktop::Get().Remove(*this);
+    if (command == ShowCommand::Hide || IsVisible()) return {};
+    Invalidate(true);
+    return Desktop::Get().Add(*this);
 }
 
 bool Window::IsVisible() const { return Desktop::Get().Shows(*this); }

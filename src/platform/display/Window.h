@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/display/Message.h"
@@ -53,8 +54,8 @@ public:
     void Resize(int width, int height);
 
     /// Showing a window invalidates it and gives it the keyboard. If that makes the program active, the window hears
-    /// of it before this returns.
-    void Show(ShowCommand command);
+    /// of it before this returns. Fails when the host cannot open a window.
+    std::error_code Show(ShowCommand command);
     bool IsVisible() const;
 
     /// Asks for a `Paint` message; with `erase`, `Validate` will first fill the window with its background.

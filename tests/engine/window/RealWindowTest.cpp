@@ -125,6 +125,8 @@ TEST_F(RealWindowTest, InAWindowThePictureFollowsTheWindowsSize) {
 
 TEST_F(RealWindowTest, AMessageBoxTakesItsAnswerFromTheUser) {
     ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(RunUntil([&] { return x_.GetFocus() == window_; }));
+    platform::Wait(20);
     auto user = std::async(std::launch::async, [this] {
         x_.Focus(x_.WaitForWindow("Question"));
         x_.Key("Return");
@@ -132,6 +134,7 @@ TEST_F(RealWindowTest, AMessageBoxTakesItsAnswerFromTheUser) {
     EXPECT_EQ(platform::ShowMessageBox("Insert the disc.", "Question", platform::MessageBoxButtons::RetryCancel),
               platform::MessageBoxAnswer::Retry);
     user.get();
+    EXPECT_TRUE(RunUntil([&] { return x_.GetFocus() == window_; }));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/display/DisplayDevice.h"
+#include "platform/display/DisplayError.h"
 #include "platform/display/HostDisplay.h"
 #include "platform/display/MessageQueue.h"
 #include "platform/system/Clock.h"
@@ -24,7 +24,10 @@ std::vector<Kind> DispatchAll() {
 }
 
 struct RecordingHost : Host {
-    void OpenWindow(const Window& window) override { title = window.GetTitle(); }
+    bool OpenWindow(const Window& window) override {
+        title = window.GetTitle();
+        return !title.empty();
+    }
     void CloseWindow() override { title.clear(); }
     void RaiseWindow() override { ++raised; }
     void ReadInput() override {}
@@ -146,6 +149,28 @@ TEST_F(DesktopTest, AnotherCopyFindsTheWindowByClassAndPresentTitle) {
 
     window_.Show(ShowCommand::Hide);
     EXPECT_FALSE(BringWindowToFront("class", title));
+}
+
+TEST_F(DesktopTest, AWindowThatTheHostCannotOpenIsNotShown) {
+    AddHost();
+    Window refused({"class"}, "", 1, 1);
+    EXPECT_EQ(refused.Show(ShowCommand::Show), DisplayError::NoHostDisplay);
+    EXPECT_FALSE(refused.IsVisible());
+}
+
+TEST_F(DesktopTest, AProcedureThatWaitsForTheButtonSeesItComeUp) {
+    AddHost();
+    static int waits;
+    waits = 0;
+    const WindowProcedure procedure = [](const Message& message) {
+        for (; message.kind == Kind::LeftButtonDown && IsButtonDown(MouseButton::Left) && waits < 9; ++waits) Wait(1);
+        DefaultWindowProcedure(message);
+    };
+    Window window({"class", procedure}, "waiting", 1, 1);
+    window.Show(ShowCommand::Show);
+    user::Click({});
+    DispatchAll();
+    EXPECT_EQ(waits, 1);
 }
 
 TEST(MessageBox, IsKeptAndAnsweredByTheResponderOrElseDeclined) {
