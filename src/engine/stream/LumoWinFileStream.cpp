@@ -1,5 +1,7 @@
 #include "engine/stream/LumoWinFileStream.h"
 
+#include <algorithm>
+
 #include "engine/core/LumoError.h"
 #include "engine/core/LumoLog.h"
 
@@ -17,6 +19,7 @@ void LumoWinFileStream::OpenFor(platform::FileUsage usage, LumoFileAccess access
     Close();
     LumoCheck(file_.Open(path_.GetName(), access, truncate ? CreateAlways : create ? OpenAlways : OpenExisting, usage));
     access_ = access;
+    window_.clear();
 }
 
 void LumoWinFileStream::Close() { LumoCheck(file_.Close()); }
@@ -29,7 +32,24 @@ void LumoWinFileStream::Delete() {
 }
 
 void LumoWinFileStream::Read(void* buffer, size_t count) {
-    if (IsOpen()) LumoCheck(file_.Read({static_cast<std::byte*>(buffer), count}));
+    if (IsOpen() && !ReadAhead(buffer, count)) LumoCheck(file_.Read({static_cast<std::byte*>(buffer), count}));
+}
+
+/// False when the file itself has to be asked, and to tell what is wrong.
+bool LumoWinFileStream::ReadAhead(void* buffer, size_t count) {
+    constexpr size_t kWindowSize = 4096;
+    if (access_ != LumoFileAccess::Read || count >= kWindowSize) return false;
+
+    const uint64_t position = file_.GetPosition();
+    if (position < windowStart_ || position + count > windowStart_ + window_.size()) {
+        windowStart_ = position;
+        window_.resize(std::min<size_t>(kWindowSize, GetRemaining()));
+        if (file_.ReadAt(position, std::as_writable_bytes(std::span(window_)))) window_.clear();
+        if (count > window_.size()) return false;
+    }
+    LumoMoveBytes(window_.data() + (position - windowStart_), buffer, count);
+    file_.SetPosition(position + count);
+    return true;
 }
 
 void LumoWinFileStream::Write(const void* buffer, size_t count) {

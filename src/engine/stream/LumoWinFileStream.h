@@ -40,7 +40,13 @@ protected:
     void OpenFor(platform::FileUsage usage, LumoFileAccess access, bool truncate, bool create);
 
 private:
+    bool ReadAhead(void* buffer, size_t count);
+
     LumoWinFilePath path_;
     platform::File file_;
     LumoFileAccess access_ = LumoFileAccess::Read;
+
+    // A stretch of a file that is only read, so that a value does not cost a call to the host.
+    std::vector<uint8_t> window_;
+    uint64_t windowStart_ = 0;
 };

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "engine/stream/LumoMemoryStream.h"
 #include "engine/stream/LumoWinFileStream.h"
@@ -81,6 +82,21 @@ TEST(LumoWinFileStream, OpensReadsAndFailsAsAsked) {
     file.Delete();
     EXPECT_FALSE(file.Exists());
     EXPECT_LUMO_ERROR(OsError, file.Delete());
+}
+
+TEST(LumoWinFileStream, ReadsTheSameBytesInAnyOrderAndSize) {
+    Bytes bytes(20'000);
+    std::mt19937 random(5);
+    for (uint8_t& byte : bytes) byte = random();
+    WriteFile("noise", bytes);
+    LumoWinFileStream file("noise");
+    file.Open(LumoFileAccess::Read);
+    for (int i = 0; i < 2000; ++i) {
+        if (i % 4 == 0) file.Seek(random() % bytes.size(), LumoSeek::Start);
+        const size_t count = std::min<size_t>(random() % (i % 3 == 0 ? 5000 : 9), file.GetRemaining());
+        const auto expected = std::span(bytes).subspan(file.GetPosition(), count);
+        ASSERT_TRUE(std::ranges::equal(file.ReadBytes(count), expected)) << i;
+    }
 }
 
 TEST(LumoWinFilePath, AsksThroughTheDesktopsDialogProgram) {

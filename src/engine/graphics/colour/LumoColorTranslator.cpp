@@ -1,30 +1,47 @@
 #include "engine/graphics/colour/LumoColorTranslator.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/graphics/colour/LumoPalette.h"
 
 namespace {
 
-/// The entry nearest to a cell of the cube. The scan begins at `first` and wraps; the first exact match wins, else the
-/// last of the nearest. Stored palettes carry cubes that were built by this rule.
-int NearestEntry(std::span<const LumoTranslatorEntry> entries, int first, int red, int green, int blue) {
-    const int count = static_cast<int>(entries.size());
-    int best = first;
-    int bestDistance = INT_MAX;
-    for (int i = first; i < first + count && bestDistance != 0; ++i) {
-        const int index = i < count ? i : i - count;
-        const LumoTranslatorEntry& entry = entries[index];
-        const int distance = std::max(
-            {std::abs(entry.red / 2 - red), std::abs(entry.green / 2 - green), std::abs(entry.blue / 2 - blue)});
-        if (distance <= bestDistance) {
-            best = index;
-            bestDistance = distance;
-        }
+constexpr int kLevels = 16;
+
+/// From some colour to each entry; entries that are not in use are out of reach. The loops over these have a fixed
+/// length and no branch, so the compiler runs them on wide lanes.
+using Distances = std::array<uint8_t, LumoColorTranslator::kMaxEntries>;
+
+/// Along one channel, from each level of the cube.
+std::array<Distances, kLevels> MeasureChannel(std::span<const LumoTranslatorEntry> entries,
+                                              uint8_t LumoTranslatorEntry::*channel) {
+    std::array<Distances, kLevels> levels;
+    for (int level = 0; level < kLevels; ++level) {
+        levels[level].fill(UINT8_MAX);
+        for (size_t i = 0; i < entries.size(); ++i) levels[level][i] = std::abs(entries[i].*channel / 2 - level);
     }
-    return best;
+    return levels;
+}
+
+Distances Larger(const Distances& a, const Distances& b) {
+    Distances larger;
+    for (size_t i = 0; i < larger.size(); ++i) larger[i] = std::max(a[i], b[i]);
+    return larger;
+}
+
+/// As a scan that begins at `first` and wraps would find it: the first exact match, else the last of the nearest.
+/// Stored palettes carry cubes that were built by this rule.
+uint8_t NearestEntry(const Distances& distances, uint8_t first) {
+    uint8_t least = UINT8_MAX;
+    for (const uint8_t distance : distances) least = std::min(least, distance);
+
+    const std::string_view row(reinterpret_cast<const char*>(distances.data()), distances.size());
+    const auto wanted = static_cast<char>(least);
+    size_t found = least == 0 ? row.find(wanted, first) : row.substr(0, first).rfind(wanted);
+    if (found == row.npos) found = least == 0 ? row.find(wanted) : row.rfind(wanted);
+    return static_cast<uint8_t>(found);
 }
 
 }  // namespace
@@ -50,10 +67,16 @@ void LumoColorTranslator::BuildInverseTable() {
     stale_ = false;
     if (count_ == 0) return;
     const auto entries = std::span(entries_).first(count_);
-    int winner = 0;
-    for (int cell = 0; cell < kCubeSize; ++cell) {
-        winner = NearestEntry(entries, winner, cell >> 8, cell >> 4 & 15, cell & 15);
-        cube_[cell] = static_cast<uint8_t>(winner);
+    const auto reds = MeasureChannel(entries, &LumoTranslatorEntry::red);
+    const auto greens = MeasureChannel(entries, &LumoTranslatorEntry::green);
+    const auto blues = MeasureChannel(entries, &LumoTranslatorEntry::blue);
+    uint8_t winner = 0;
+    auto cell = cube_.begin();
+    for (const Distances& red : reds) {
+        for (const Distances& green : greens) {
+            const Distances redAndGreen = Larger(red, green);
+            for (const Distances& blue : blues) *cell++ = winner = NearestEntry(Larger(redAndGreen, blue), winner);
+        }
     }
     Expand();
 }
