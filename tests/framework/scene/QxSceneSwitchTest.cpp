@@ -1,6 +1,7 @@
 #include "engine/core/LumoWindowState.h"
 #include "engine/graphics/screen/LumoDXPaletteDriver.h"
 #include "engine/graphics/screen/LumoDXScreenDevice.h"
+#include "engine/scene/LumoViewport.h"
 #include "framework/FrameworkFixture.h"
 #include "platform/audio/SoundDriver.h"
 #include "platform/display/Input.h"
@@ -205,6 +206,11 @@ TEST_F(PaletteFadeTest, MovesTheVolumeToSilenceAndBack) {
             ASSERT_EQ(moments.at(51 + step).volume, std::min(step * c.up, c.volume)) << c.volume;
         }
     }
+}
+
+TEST_F(PaletteFadeTest, AViewOfAnotherSizeFadesOutToo) {
+    Enter("yard").GetViewport().SetRect({320, 240, 640, 480});
+    EXPECT_EQ(WatchSwitch(16, false).at(24).corner, Dimmed(kBackgroundIndex, 25));
 }
 
 TEST_F(PaletteFadeTest, ASceneThatPausesItselfStillFadesIn) {

@@ -307,7 +307,7 @@ void LumoDXSurfaceWorld::DrawRectScaledTo(LumoGfxWorld& destination, const LumoR
     if (source.Width() == target.Width() && source.Height() == target.Height())
         return DrawRectTo(destination, source, target.left, target.top);
     LumoDXSurfaceWorld* surfaceWorld = SurfaceWorldOf(destination);
-    if (!surfaceWorld) return;
+    if (!surfaceWorld) return LumoGfxWorld::DrawRectScaledTo(destination, source, target);
     BlitInto(*surfaceWorld, [&](platform::Surface& into, platform::Surface& outOf) {
         return into.Stretch(ToPlatform(destination.ToPixels(target)), outOf, ToPlatform(source));
     });
