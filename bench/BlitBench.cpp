@@ -72,6 +72,7 @@ bench::Body DrawWithEngine(int depth, Work work) {
         if (work == Work::Compiled) compiled.Create(kDiscSize, kDiscSize, &stage.disc, kKeyColor, depth);
         if (work == Work::Blended) stage.disc.SetBlend(1, kBlendLevel);
         LumoGfxWorld& sprite = work == Work::Compiled ? static_cast<LumoGfxWorld&>(compiled) : stage.disc;
+        sprite.DrawTo(stage.screen, kPlace.x, kPlace.y);  // The first draw builds the screen's colour tables.
         for (auto _ : state) sprite.DrawTo(stage.screen, kPlace.x, kPlace.y);
         CheckPicture(state, stage, work);
     };
@@ -140,6 +141,7 @@ bench::Body CopyScreen(int depth, Copy copy) {
         LumoKeyedPixmapWorld from, to;
         for (LumoGfxWorld* world : {&from, &to})
             world->Create(kScreenWidth, kScreenHeight, nullptr, std::nullopt, depth);
+        copy(from, to);
         for (auto _ : state) {
             copy(from, to);
             benchmark::ClobberMemory();

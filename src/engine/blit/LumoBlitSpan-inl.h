@@ -94,7 +94,7 @@ struct PartVector {
     }
 };
 
-// Formats: how two pixels blend.
+// Formats: how the first `count` pixels of two vectors blend.
 
 /// (a * (15 - level) + b * level) / 15, for channels of up to 8 bits in lanes of 16 or 32.
 template <class V>
@@ -125,13 +125,13 @@ V MixChannels(V a, V b, V level) {
 struct Indexed8 {
     using Pixel = std::uint8_t;
 
-    static Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level) {
+    static Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level, std::size_t count) {
         const Tag<Pixel> d;
         Lanes<Pixel> sources, targets, levels;
         hn::Store(source, d, sources.at);
         hn::Store(target, d, targets.at);
         hn::Store(level, d, levels.at);
-        for (std::size_t i = 0; i < hn::Lanes(d); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             const LumoChannelTable& mix = LumoBlendTable16[levels.at[i]];
             const LumoTranslatorEntry a = LumoCurrentTranslatorEntries[sources.at[i]];
             const LumoTranslatorEntry b = LumoCurrentTranslatorEntries[targets.at[i]];
@@ -147,7 +147,7 @@ template <int redShift, int greenShift>
 struct Rgb16 {
     using Pixel = std::uint16_t;
 
-    static Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level) {
+    static Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level, std::size_t) {
         return MixChannels<5, redShift, greenShift, 0>(source, target, level);
     }
 };
@@ -159,7 +159,7 @@ using Rgb565 = Rgb16<11, 6>;
 struct Rgb32 {
     using Pixel = std::uint32_t;
 
-    static Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level) {
+    static Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level, std::size_t) {
         const Tag<Pixel> d;
 #if HWY_TARGET == HWY_SCALAR
         const auto mixed = MixChannels<8, 16, 8, 0>(source, target, level);
@@ -280,8 +280,8 @@ private:
         Vec<Pixel> pixels = source.Load(reach, at);
         if constexpr (Blends(effect)) {
             if (kSelects && hn::AllFalse(d, drawn)) return;
-            pixels =
-                Format::Blend(pixels, reach.Load(row_ + x), kMaskBits == 4 ? LoadMask(reach, x) : hn::Set(d, level_));
+            pixels = Format::Blend(pixels, reach.Load(row_ + x),
+                                   kMaskBits == 4 ? LoadMask(reach, x) : hn::Set(d, level_), reach.GetCount());
         }
         if constexpr (kSelects)
             reach.StoreWhere(drawn, pixels, row_ + x);

@@ -74,7 +74,7 @@ bool Unpack(const std::uint8_t*& in, std::uint8_t*& out, std::size_t available, 
     using Control = std::conditional_t<sizeof(T) == 1, std::int8_t, std::int16_t>;
     while (remaining > 0) {
         if (available-- == 0) return false;
-        const int control = LumoLoadUnaligned<Control>(in);
+        const int control = LumoLoadUnaligned<Control>(in);  // NOLINT(bugprone-signed-char-misuse): it is signed.
         in += sizeof(T);
         if (control < kNothing || control >= static_cast<int>(kLongestItem)) return false;
         if (control == kNothing) continue;

@@ -14,6 +14,7 @@
 #include "platform/drawing/DeviceContext.h"
 #include "platform/drawing/Screen.h"
 #include "platform/system/ProcessWide.h"
+#include "support/Allocations.h"
 #include "support/Errors.h"
 
 namespace {
@@ -68,6 +69,7 @@ TEST(LumoCompBlitterWorldTest, CompilesFromAnyFormatAndDrawsClippedAtTheDestinat
             target.SetOrigin(100, 50);
             sprite.DrawTo(target, 95, 50);
             sprite.DrawTo(target, 112, 50);
+            EXPECT_EQ(AllocationsOf([&] { sprite.DrawTo(target, 95, 50); }), 0U);
             sprite.DrawRectScaledTo(target, {0, 0, 3, 1}, {108, 50, 200, 60});
             EXPECT_EQ(Spell(target), "bRRRGbbbRbGb");
         }
