@@ -22,6 +22,8 @@ if(PADDOCK_SANITIZERS)
     add_compile_options(-fsanitize=${PADDOCK_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${PADDOCK_SANITIZERS})
+    add_library(leak_suppressions OBJECT ${CMAKE_CURRENT_LIST_DIR}/LeakSuppressions.cpp)
+    link_libraries($<TARGET_OBJECTS:leak_suppressions>)
 endif()
 
 # Both only make the build faster.

@@ -13,6 +13,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/ProcessWide.h"
 #include "support/Allocations.h"
+#include "support/Listen.h"
 #include "support/SampleInstallation.h"
 
 namespace {
@@ -50,12 +51,17 @@ protected:
 
 TEST_F(GameTest, TheIntroEndsByItselfOrAtAClickOrAKey) {
     Start();
-    RunFor(4000);
+    RunFor(2000);
+    EXPECT_GT(Listen(100).LeftPeak(), 0);
     user::Activate(false);
+    RunFor(20);
+    EXPECT_EQ(Listen(100).LeftPeak(), 0);
     RunFor(5000);
     EXPECT_EQ(Scene(), "intromovie") << "it waits in the background";
     user::Activate(true);
-    RunFor(1000);
+    RunFor(100);
+    EXPECT_GT(Listen(100).LeftPeak(), 0);
+    RunFor(2500);
     EXPECT_EQ(Scene(), "yard");
 
     for (const auto skip : {+[] { user::Click({5, 5}); }, +[] { user::PressKey(platform::Key::Escape); }}) {

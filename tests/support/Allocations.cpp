@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -23,15 +24,27 @@ size_t AllocatedBytes() { return __sanitizer_get_current_allocated_bytes(); }
 
 #else
 
-size_t AllocatedBytes() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
+namespace {
+
+std::atomic<size_t> bytes = 0;
+
+}  // namespace
+
+size_t AllocatedBytes() { return bytes; }
 
 void* operator new(size_t size) {
     ++count;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (!block) throw std::bad_alloc();
+    bytes += malloc_usable_size(block);
+    return block;
 }
 
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t /*size*/) noexcept { std::free(block); }
+void operator delete(void* block) noexcept {
+    bytes -= malloc_usable_size(block);
+    std::free(block);
+}
+
+void operator delete(void* block, size_t /*size*/) noexcept { operator delete(block); }
 
 #endif

@@ -5,7 +5,7 @@
 /// How often this thread has allocated so far.
 size_t AllocationCount();
 
-/// What the whole process holds on the heap now.
+/// What the process holds now: from `new` and, under the sanitizers, from `malloc` as well.
 size_t AllocatedBytes();
 
 /// EXPECT_EQ(AllocationsOf([&] { sprite.DrawTo(screen, 0, 0); }), 0U);

@@ -38,10 +38,6 @@ class CleanSlate : public testing::EmptyTestEventListener {
 
 }  // namespace
 
-/// The font configuration that cairo loads lives as long as the process, but links its parts by offsets, which the leak
-/// checker cannot follow.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new CleanSlate);

@@ -102,6 +102,12 @@ bool QxMovie::AttachBuffer(LumoSize movieSize) {
     return true;
 }
 
+void QxMovie::SetHeld(bool held) {
+    // This stops its clock and its sound, which both go on from here when the next frame is asked for.
+    if (held && movie_) movie_->GoToFrame(movie_->CurrentFrame());
+    held_ = held;
+}
+
 void QxMovie::SpendTime() {
     if (movie_ && !held_ && movie_->IsFrameDue()) NextFrame();
 }

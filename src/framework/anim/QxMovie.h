@@ -41,8 +41,8 @@ public:
     bool IsOpen() const { return movie_ != nullptr; }
     const std::string& GetName() const { return name_; }
 
-    /// A movie is held at first, and does not advance while it is.
-    void SetHeld(bool held) { held_ = held; }
+    /// A movie is held at first, and neither advances nor sounds while it is.
+    void SetHeld(bool held);
     bool IsHeld() const { return held_; }
 
     /// A looping movie never ends.
