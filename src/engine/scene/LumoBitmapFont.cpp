@@ -11,6 +11,8 @@
 
 LumoBitmapFont::LumoBitmapFont() { std::iota(charMap_.begin(), charMap_.end(), uint8_t{0}); }
 
+bool LumoBitmapFont::IsBlended() const { return GetCanvas() && GetCanvas()->IsBlended(); }
+
 void LumoBitmapFont::SetFont(LumoCanvas* canvas, int16_t cellWidth, int16_t cellHeight, int16_t rowPitch) {
     SetCanvas(canvas);
     cellWidth_ = cellWidth;

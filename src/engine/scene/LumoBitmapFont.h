@@ -21,6 +21,7 @@ public:
     /// The canvas is attached (see `LumoCanvasSlot`).
     void SetCanvas(LumoCanvas* canvas) { canvas_.Attach(canvas); }
     LumoCanvas* GetCanvas() const { return canvas_.GetAttached(); }
+    bool IsBlended() const;
 
     /// The row pitch is the distance from one cell's top to the next. The space becomes as wide as a cell.
     void SetFont(LumoCanvas* canvas, int16_t cellWidth, int16_t cellHeight, int16_t rowPitch = kTightRows);

@@ -214,6 +214,8 @@ void LumoControlElement::Type(char character) {
 
 // The face.
 
+bool LumoControlElement::IsBlended() const { return settings_.font && settings_.font->IsBlended(); }
+
 void LumoControlElement::Paint(LumoGfxWorld& target, int x, int y) {
     LumoWinDrawPort port(target);
     port.SetDirectSurface(true);

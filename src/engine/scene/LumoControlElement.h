@@ -77,6 +77,7 @@ public:
     void HitTest(LumoSceneMouse& mouse) override;
     void ListenToMessage(LumoMessage message, void* parameter) override;
     void SpendTime() override;
+    bool IsBlended() const override;
     void Paint(LumoGfxWorld& target, int x, int y) override;
 
 protected:

@@ -1,6 +1,5 @@
 #include "engine/scene/LumoTextElement.h"
 
-#include "engine/graphics/worlds/LumoCanvas.h"
 #include "engine/scene/LumoBitmapFont.h"
 
 void LumoTextElement::SetFont(const LumoBitmapFont* font) {
@@ -18,7 +17,7 @@ void LumoTextElement::MeasureText() {
     MarkChanged();
 }
 
-bool LumoTextElement::IsBlended() const { return font_ && font_->GetCanvas() && font_->GetCanvas()->IsBlended(); }
+bool LumoTextElement::IsBlended() const { return font_ && font_->IsBlended(); }
 
 void LumoTextElement::Draw(LumoGfxWorld& target, const LumoRect& bounds, std::span<const LumoShortRect> parts) {
     if (!font_) return;

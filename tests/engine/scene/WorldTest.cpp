@@ -1,0 +1,115 @@
+#include <functional>
+
+#include "engine/scene/SceneFixture.h"
+
+namespace {
+
+/// Counts the world's frames.
+struct Probe : LumoElement {
+    void UpdateFrame() override {
+        LumoElement::UpdateFrame();
+        ++frames;
+        if (onFrame) onFrame();
+    }
+    int frames = 0;
+    std::function<void()> onFrame;
+};
+
+class WorldTest : public SceneFixture {
+protected:
+    /// Turns after each of the waits; an F for every one that made a frame.
+    std::string Turns(std::initializer_list<uint32_t> waits) {
+        std::string log;
+        for (const uint32_t wait : waits) {
+            const int before = probe.frames;
+            TurnAfter(wait);
+            log += probe.frames > before ? 'F' : '-';
+        }
+        return log;
+    }
+
+    Probe& probe = AddTo<Probe>(world, {});
+};
+
+TEST_F(WorldTest, FixedTimingWaitsOutTheFrameTimeFromTheLastFrame) {
+    world.SetTimingMode(LumoTimingMode::Fixed);
+    EXPECT_EQ(Turns({900, 39, 1, 39, 30, 39, 1}), "--F-F-F");
+    world.SetFrameTime(100);
+    EXPECT_EQ(Turns({100, 99, 1}), "--F");
+    world.SetTimingMode(LumoTimingMode::EveryTurn);
+    EXPECT_EQ(Turns({0, 0, 1}), "FFF");
+}
+
+TEST_F(WorldTest, MeasuredTimingAveragesTheTurns) {
+    TurnAfter(0);
+    EXPECT_EQ(world.GetFrameTime(), 20);
+    for (int turn = 0; turn < 16; ++turn) TurnAfter(turn < 8 ? 30 : 61);
+    EXPECT_EQ(world.GetFrameTime(), 20);
+    TurnAfter(400);
+    EXPECT_EQ(world.GetFrameTime(), 45);
+
+    EXPECT_EQ(Turns({70, 90, 2000}), "FFF");
+    EXPECT_EQ(world.GetFrameTime(), 80) << "a stall ends the measurement and is left out of it";
+}
+
+TEST_F(WorldTest, EverythingInAFrameMovesByTheSameClampedTime) {
+    world.SetTimingMode(LumoTimingMode::EveryTurn);
+    probe.onFrame = [] { platform::Wait(7); };
+    auto& timed = AddTo<LumoElement>(world, {0, 0, 1});
+    timed.SetSpeedPerSecond(100, 0, 0);
+    probe.SetStepPerFrame(0, 2, 0);
+    viewport.SetSpeedPerSecond(0, -1000, 0);
+    TurnAfter(0);
+
+    TurnAfter(33);
+    EXPECT_FLOAT_EQ(timed.GetX(), 4);
+    TurnAfter(2000);
+    EXPECT_FLOAT_EQ(timed.GetX(), 54);
+    EXPECT_FLOAT_EQ(viewport.GetOrigin().y, -540);
+    EXPECT_EQ(probe.GetY(), 6);
+}
+
+TEST_F(WorldTest, PausesNestAndTheirTimeIsNotCounted) {
+    world.SetTimingMode(LumoTimingMode::Fixed);
+    auto& child = AddTo<LumoElement>(world, {});
+    child.LinkToElement(probe);
+    EXPECT_EQ(Turns({0, 30}), "--");
+
+    world.SetPaused(true);
+    world.SetPaused(true);
+    world.SetPaused(false);
+    EXPECT_EQ(child.GetPauseCount(), 1);
+    EXPECT_EQ(Turns({100}), "-");
+
+    ShowIn(1, 1);
+    world.RenderFrame(true);
+    EXPECT_EQ(ArtOf(*viewport.GetTarget()), Art{"-"}) << "a forced frame draws";
+    EXPECT_EQ(probe.frames, 0) << "but moves nothing";
+
+    world.SetPaused(false);
+    EXPECT_EQ(child.GetPauseCount(), 0);
+    EXPECT_EQ(Turns({100, 39, 1}), "--F");
+}
+
+TEST_F(WorldTest, AnUpdateMayDeleteOrTakeAwayTheElementsAfterIt) {
+    auto* deleted = &AddTo<Probe>(world, {});
+    const std::unique_ptr<Probe> unlinked(&AddTo<Probe>(world, {}));
+    AddTo<Probe>(world, {}).MarkDead();
+    auto& survivor = AddTo<Probe>(world, {});
+    probe.onFrame = [&] {
+        delete deleted;
+        unlinked->Unlink();
+    };
+    world.RenderFrame(false);
+    EXPECT_EQ(world.GetChildren().GetCount(), 2);
+    EXPECT_EQ(unlinked->frames, 0);
+    EXPECT_EQ(survivor.frames, 1);
+}
+
+TEST_F(WorldTest, TheOffscreenWorldIsReplacedOnlyWhenARequestDoesNotFit) {
+    LumoWorld::GetOffscreenWorld(20, 10);
+    EXPECT_EQ(LumoWorld::GetOffscreenWorld(5, 10).GetBounds(), (LumoRect{0, 0, 20, 10}));
+    EXPECT_EQ(LumoWorld::GetOffscreenWorld(5, 11).GetBounds(), (LumoRect{0, 0, 5, 11}));
+}
+
+}  // namespace
