@@ -60,7 +60,7 @@ void LumoElement::SetPosition(float x, float y, float z) {
     }
     if (newZ) {
         position_.z = z;
-        MarkTreeChanged();
+        MarkChanged();
     }
 }
 
@@ -183,6 +183,11 @@ void LumoElement::DrawParts(LumoGfxWorld& picture, LumoGfxWorld& target, const L
 void LumoElement::NoteDrawn() {
     changed_ = false;
     lastDrawnRect_ = GetRect();
+}
+
+void LumoElement::NoteInFront(bool inFront) {
+    if (inFront != inFront_) MarkTreeChanged();
+    inFront_ = inFront;
 }
 
 bool LumoElement::ContainsPoint(const LumoViewport& viewport, LumoPoint point) const {

@@ -100,6 +100,9 @@ public:
     /// For the renderer of the world's last viewport, when it has drawn the element whole.
     void NoteDrawn();
 
+    /// For renderers: on which side of its parent the element comes. Among unsorted children a sibling can change that.
+    void NoteInFront(bool inFront);
+
     // Hit testing.
 
     /// Lets the mouse through to what lies below.
@@ -140,6 +143,7 @@ private:
     bool childrenFollowVisibility_ = true;
     bool mouseTransparent_ = false;
     bool pixelHit_ = true;
+    bool inFront_ = true;
     LumoRect lastDrawnRect_{};
     std::optional<LumoRect> clip_;
     LumoDepthSorter sorter_;

@@ -23,7 +23,10 @@ void VisitTree(LumoElement& element, Visit& visit) {
     bool visited = false;
     for (const LumoNode* node : element.GetChildren()) {
         if (node->GetZ() >= 0 && !std::exchange(visited, true)) visit(element);
-        if (LumoElement* child = node->AsElement()) VisitTree(*child, visit);
+        if (LumoElement* child = node->AsElement()) {
+            child->NoteInFront(visited);
+            VisitTree(*child, visit);
+        }
     }
     if (!visited) visit(element);
 }

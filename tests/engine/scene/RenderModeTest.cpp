@@ -152,6 +152,7 @@ private:
             [&] { element.Invalidate(); },
             [&] { element.MoveBy(rare < 5 && coin ? kWild[rare] : 0, 0, rare < 5 && !coin ? kWild[rare] : 0); },
             [&] { world_.GetSorter()->SetMode(static_cast<LumoSortMode>(rare % 4)); },
+            [&] { element.GetSorter().SetMode(static_cast<LumoSortMode>(rare % 4)); },
             [&] { world_.GetSorter()->SetUsesFarEdge(coin); },
             [&] { rare < 2 ? world_.GetViewports().GetFirst()->MoveOrigin(step.x, step.y, 0) : void(); },
         };
