@@ -63,6 +63,7 @@ void LumoDisplayCanvas::Present(const LumoShortRect* rect, const LumoUpdateRegio
             window->Flip(false);
     } else if (region) {
         const LumoWorldLock lock(*backBuffer_);
+        const LumoWorldLock windowLock(*window);
         for (const LumoShortRect& part : *region) CopyToWindow(part);
     } else {
         CopyToWindow(rect ? *rect : dirty_);

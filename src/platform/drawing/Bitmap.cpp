@@ -66,7 +66,7 @@ void Bitmap::Fill(const Rect& area, std::uint32_t value) {
 
 void Bitmap::SetColorTable(std::span<const Color> colors) {
     colors = GetReachableColors(format_, colors);
-    if (std::ranges::equal(colors, colorTable_)) return;
+    if (SameColors(colors, colorTable_)) return;
     colorTable_ = std::vector(colors.begin(), colors.end());
     changed_ = GetBounds();
 }

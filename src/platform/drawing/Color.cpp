@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <cstring>
+#include <type_traits>
 
 namespace platform {
+
+bool SameColors(std::span<const Color> a, std::span<const Color> b) {
+    static_assert(std::has_unique_object_representations_v<Color>);
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
+}
 
 int FindNearest(std::span<const Color> colors, Color color) {
     // The index rides below the distance, so one minimum finds the nearest and breaks the tie.

@@ -16,6 +16,9 @@ struct Color {
 inline constexpr Color kBlack{0, 0, 0};
 inline constexpr Color kWhite{255, 255, 255};
 
+/// Whether two tables hold the same colours. Every copy to the screen asks, so this compares them as bytes.
+bool SameColors(std::span<const Color> a, std::span<const Color> b);
+
 /// Of up to 256 colours, the index of that at the least straight-line distance, the lowest among equals; 0 of none.
 int FindNearest(std::span<const Color> colors, Color color);
 

@@ -15,7 +15,7 @@ template <PixelFormat from, PixelFormat to>
 class Converter {
 public:
     Converter(std::span<const Color> fromColors, std::span<const Color> toColors)
-        : fromColors_(fromColors), toColors_(toColors), keepsIndices_(std::ranges::equal(fromColors, toColors)) {}
+        : fromColors_(fromColors), toColors_(toColors), keepsIndices_(SameColors(fromColors, toColors)) {}
 
     std::uint32_t operator()(std::uint32_t value) {
         value &= GetValueBits(from);
@@ -126,7 +126,7 @@ void DeviceContext::Transfer(Axis columns, Axis rows, const DeviceContext& sourc
 
     // Presenting a frame comes this way: the same format and colours on both sides.
     if (mode == CopyMode::Copy && !columns.IsStretched() && origin.GetFormat() == target.GetFormat() &&
-        target.GetDepth() >= 8 && std::ranges::equal(source.GetColors(), GetColors())) {
+        target.GetDepth() >= 8 && SameColors(source.GetColors(), GetColors())) {
         const int pixelSize = target.GetDepth() / 8;
         WithFormat(target.GetFormat(), [&](auto format) {
             for (int y = rows.begin; y < rows.end; ++y)

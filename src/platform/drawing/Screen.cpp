@@ -84,6 +84,8 @@ PaletteUse Screen::SetPaletteUse(PaletteUse use) {
 
 int Screen::Realize(std::span<const Color> colors) {
     if (paletteExclusive_ || !IsIndexed(frameBuffer_.GetFormat())) return 0;
+    // Every drawing into a window realizes its palette, and nearly always it is in place already.
+    if (SameColors(colors, palette_)) return kMaxPaletteSize;
     int placed = 0;
     std::size_t next = 0;
     for (std::size_t index = 0; index < std::min(colors.size(), palette_.size()); ++index) {
