@@ -39,3 +39,9 @@ void LumoUpdateRegion::AppendOffset(const LumoUpdateRegion& other, int32_t dx, i
 bool LumoUpdateRegion::Intersects(const LumoShortRect& rect) const {
     return std::any_of(rects_.begin(), rects_.end(), [&](const auto& held) { return held.Overlaps(rect); });
 }
+
+LumoShortRect LumoUpdateRegion::GetBounds() const {
+    LumoShortRect bounds = rects_.empty() ? LumoShortRect{} : rects_.front();
+    for (const LumoShortRect& rect : rects_) bounds = bounds.Union(rect);
+    return bounds;
+}

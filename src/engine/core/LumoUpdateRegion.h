@@ -24,6 +24,8 @@ public:
     void Clear() { rects_.clear(); }
 
     bool Intersects(const LumoShortRect& rect) const;
+    /// The bounding box; all zero for an empty region.
+    LumoShortRect GetBounds() const;
     bool IsEmpty() const { return rects_.empty(); }
     size_t GetCount() const { return rects_.size(); }
 

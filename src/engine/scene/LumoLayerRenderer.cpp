@@ -14,27 +14,39 @@
 
 namespace {
 
-/// Visits an element and the descendants that it shows, back to front. Hidden ones are visited too.
-template <class Visit>
-void VisitTree(LumoElement& element, Visit& visit) {
-    if (element.GetChildren().IsEmpty() || !element.ShowsChildren()) return visit(element);
+using Elements = std::vector<LumoElement*>;
 
-    element.GetSorter().Sort();
-    bool visited = false;
-    for (const LumoNode* node : element.GetChildren()) {
-        if (node->GetZ() >= 0 && !std::exchange(visited, true)) visit(element);
-        if (LumoElement* child = node->AsElement()) {
-            child->NoteInFront(visited);
-            VisitTree(*child, visit);
-        }
-    }
-    if (!visited) visit(element);
+void CollectFamily(LumoElement* parent, Elements& list);
+
+inline void CollectTree(LumoElement* element, Elements& list) {
+    if (!element->GetChildren().IsEmpty() && element->ShowsChildren())
+        CollectFamily(element, list);
+    else
+        list.push_back(element);
 }
 
-template <class Visit>
-void VisitInDrawingOrder(const LumoWorld& world, Visit visit) {
+/// The parent comes ahead of its first child whose z is 0 or more.
+void CollectFamily(LumoElement* parent, Elements& list) {
+    parent->GetSorter().Sort();
+    bool pastParent = false;
+    const auto passParent = [&] {
+        if (!std::exchange(pastParent, true)) list.push_back(parent);
+    };
+    for (const LumoNode* node : parent->GetChildren()) {
+        if (node->GetZ() >= 0) passParent();
+        if (LumoElement* child = node->AsElement()) {
+            child->NoteInFront(pastParent);
+            CollectTree(child, list);
+        }
+    }
+    passParent();
+}
+
+/// Lists the elements back to front: hidden ones too, but not the children that they hide.
+void CollectElements(const LumoWorld& world, Elements& list) {
+    list.clear();
     for (const LumoNode* node : world.GetChildren())
-        if (LumoElement* element = node->AsElement()) VisitTree(*element, visit);
+        if (LumoElement* element = node->AsElement()) CollectTree(element, list);
 }
 
 }  // namespace
@@ -65,6 +77,7 @@ void LumoLayerRenderer::Render() {
 
     while (!target->IsFlipDone()) platform::Wait(1);
     const LumoWorldLock lock(*target);
+    CollectElements(world_, elements_);
     if (mode < LumoRenderMode::ChangedElements)
         RenderFull(*target, mode);
     else
@@ -95,24 +108,25 @@ void LumoLayerRenderer::RenderFull(LumoGfxWorld& target, LumoRenderMode mode) {
     erase_.Clear();
 
     const bool last = viewport_.RendersLast();
-    VisitInDrawingOrder(world_, [&](LumoElement& element) {
-        if (element.IsHidden()) return;
-        const LumoShortRect visible = element.DrawInViewport(viewport_);
-        if (last) element.NoteDrawn();
-        if (mode == LumoRenderMode::Full) return;
+    for (LumoElement* element : elements_) {
+        if (element->IsHidden()) continue;
+        const LumoShortRect visible = element->DrawInViewport(viewport_);
+        if (last) element->NoteDrawn();
+        if (mode == LumoRenderMode::Full) continue;
         erase_.Add(visible);
         if (!fullRedraw_) present_.Add(visible);
-    });
+    }
     RequestPresent(fullRedraw_ ? nullptr : &present_, false);
 }
 
 void LumoLayerRenderer::RenderIncremental(LumoGfxWorld& target, LumoRenderMode mode) {
     CollectDirty();
-    if (!fullRedraw_) {
-        if (mode == LumoRenderMode::ChangedElements)
-            PropagateOverlaps();
-        else
-            ClipRegionsToElements();
+    if (mode == LumoRenderMode::ChangedElements) {
+        ChooseLayers(viewport_.GetRect());
+        PropagateOverlaps();
+    } else {
+        ChooseLayers(present_.GetBounds().ToRect());
+        ClipRegionsToElements();
     }
     DrawBackground(target);
     DrawChangedElements(mode);
@@ -122,22 +136,30 @@ void LumoLayerRenderer::RenderIncremental(LumoGfxWorld& target, LumoRenderMode m
     RequestPresent(fullRedraw_ ? nullptr : &present_, true);
 }
 
-/// Lists the layers, and enters where the changed ones were and are.
+/// Enters where the changed elements were and where they are.
 void LumoLayerRenderer::CollectDirty() {
-    layers_.clear();
-    VisitInDrawingOrder(world_, [&](LumoElement& element) {
-        if (element.IsHidden()) return;
-        if (fullRedraw_) return layers_.push_back({&element, {}, true});
+    for (const LumoElement* element : elements_) {
+        if (!element->IsChanged() || element->IsHidden()) continue;
+        if (!element->IsUnchanged()) InvalidateRect(element->ClipToView(element->GetLastDrawnRect(), viewport_));
+        present_.Add(element->ClipToView(element->GetRect(), viewport_));
+    }
+}
 
-        const LumoShortRect drawn = element.ClipToView(element.GetLastDrawnRect(), viewport_);
-        if (element.IsChanged()) {
-            if (!element.IsUnchanged()) InvalidateRect(drawn);
-            present_.Add(element.ClipToView(element.GetRect(), viewport_));
-            layers_.push_back({&element, {}, true});
-        } else if (!drawn.IsEmpty()) {
-            layers_.push_back({&element, drawn, false});
+/// Picks the elements that are to be drawn whole, and those others that reach into an area of the canvas.
+void LumoLayerRenderer::ChooseLayers(const LumoRect& area) {
+    // Most elements of most frames end at one comparison, so it is made in their own coordinates. Hidden ones
+    // fail it too: they were last drawn nowhere.
+    const LumoPoint offset = viewport_.GetViewOffset();
+    const LumoRect worldArea = area.Moved(-offset.x, -offset.y);
+    layers_.clear();
+    for (LumoElement* element : elements_) {
+        if (fullRedraw_ || element->IsChanged()) {
+            if (!element->IsHidden()) layers_.push_back({element, {}, true});
+        } else if (element->GetLastDrawnRect().Intersects(worldArea)) {
+            const LumoShortRect visible = element->ClipToView(element->GetLastDrawnRect(), viewport_);
+            if (!visible.IsEmpty()) layers_.push_back({element, visible, false});
         }
-    });
+    }
 }
 
 /// An element that is redrawn whole covers its neighbours in turn, so the dirty area spreads until it meets no more.
@@ -183,9 +205,9 @@ void LumoLayerRenderer::HitTest(LumoSceneMouse& mouse) {
     mouse.viewPoint = {canvasPoint.x - view.left, canvasPoint.y - view.top};
     mouse.viewport = &viewport_;
 
-    // Listed beforehand, because an element's test may run scene code that links and moves others.
-    std::vector<LumoElement*> elements;
-    VisitInDrawingOrder(world_, [&](LumoElement& element) { elements.push_back(&element); });
+    // A list of its own, because an element's test may run scene code that links others, or even draws a frame.
+    Elements elements;
+    CollectElements(world_, elements);
     for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
         if (!(*element)->IsMouseTransparent()) (*element)->HitTest(mouse);
         if (mouse.hit != LumoHit::Nothing) return;

@@ -34,7 +34,7 @@ public:
     void HitTest(LumoSceneMouse& mouse) override;
 
 private:
-    /// An element that is not hidden, in the frame being drawn.
+    /// An element that the frame may have to draw.
     struct Layer {
         LumoElement* element;
         LumoShortRect visible;  ///< Where an unchanged element lies on the canvas.
@@ -47,6 +47,7 @@ private:
     void DrawBackground(LumoGfxWorld& target);
 
     void CollectDirty();
+    void ChooseLayers(const LumoRect& area);
     void PropagateOverlaps();
     void ClipRegionsToElements();
     void DrawChangedElements(LumoRenderMode mode);
@@ -56,6 +57,7 @@ private:
     LumoUpdateRegion present_;
 
     // Scratch of one frame, kept for its storage.
-    std::vector<Layer> layers_;  ///< Back to front.
+    std::vector<LumoElement*> elements_;  ///< Back to front, as are the layers.
+    std::vector<Layer> layers_;
     LumoUpdateRegion parts_;
 };

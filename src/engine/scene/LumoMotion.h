@@ -8,28 +8,30 @@
 /// A steady movement, by the frame or by the clock: whichever was set last.
 class LumoMotion {
 public:
-    void SetStepPerFrame(float dx, float dy, float dz) {
-        rate_ = {dx, dy, dz};
-        timed_ = false;
-    }
-
+    void SetStepPerFrame(float dx, float dy, float dz) { SetRate({dx, dy, dz}, Pace::PerFrame); }
     void SetSpeedPerSecond(float vx, float vy, float vz) {
-        rate_ = Lumo3DPoint{vx, vy, vz} * kSecondsPerMillisecond;
-        timed_ = true;
+        SetRate(Lumo3DPoint{vx, vy, vz} * kSecondsPerMillisecond, Pace::PerMillisecond);
     }
 
-    bool IsMoving() const { return !rate_.IsZero(); }
+    bool IsMoving() const { return pace_ != Pace::Still; }
 
     /// The displacement in a frame that took `elapsed` milliseconds, unless that is nothing.
     std::optional<Lumo3DPoint> GetStep(uint32_t elapsed) const {
-        const Lumo3DPoint step = timed_ ? rate_ * static_cast<float>(elapsed) : rate_;
+        const Lumo3DPoint step = pace_ == Pace::PerMillisecond ? rate_ * static_cast<float>(elapsed) : rate_;
         if (step.IsZero()) return std::nullopt;
         return step;
     }
 
 private:
+    enum class Pace { Still, PerFrame, PerMillisecond };
+
     static constexpr float kSecondsPerMillisecond = 0.001F;
 
-    Lumo3DPoint rate_;  ///< Per millisecond when timed, else per frame.
-    bool timed_ = false;
+    void SetRate(const Lumo3DPoint& rate, Pace pace) {
+        pace_ = rate.IsZero() ? Pace::Still : pace;
+        rate_ = rate;
+    }
+
+    Pace pace_ = Pace::Still;
+    Lumo3DPoint rate_;
 };
