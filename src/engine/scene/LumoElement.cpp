@@ -130,7 +130,7 @@ void LumoElement::MarkTreeChanged() {
 
 void LumoElement::MarkAreaChanged(const LumoRect& area) {
     if (changed_) return;
-    if (lastDrawnRect_.IsEmpty()) return MarkChanged();
+    if (lastDrawnRect_.IsEmpty() || !GetWorld()) return MarkChanged();
     const LumoRect dirty = Limited(area).Moved(lastDrawnRect_.left, lastDrawnRect_.top).Intersection(lastDrawnRect_);
     for (const LumoViewport* viewport : GetWorld()->GetViewports()) {
         LumoLayerRenderer* renderer = viewport->GetRenderer();
