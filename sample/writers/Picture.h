@@ -24,8 +24,8 @@ const Palette& StandardPalette();
 struct Picture {
     Picture(int pixelsAcross, int pixelsDown, uint8_t index = 0, const Palette& colors = StandardPalette());
 
-    uint8_t& At(int x, int y) { return pixels.at(static_cast<size_t>(y * width + x)); }
-    uint8_t At(int x, int y) const { return pixels.at(static_cast<size_t>(y * width + x)); }
+    uint8_t& At(int x, int y) { return pixels.at(static_cast<size_t>(y) * width + x); }
+    uint8_t At(int x, int y) const { return pixels.at(static_cast<size_t>(y) * width + x); }
 
     /// Whatever part of `area` lies outside the picture is left out.
     Picture& Fill(const platform::Rect& area, uint8_t index);

@@ -96,12 +96,6 @@ void QxScript::ListenToMessage(LumoMessage message, void* parameter) {
     const auto* event = static_cast<const QxScriptEvent*>(parameter);
     if (message == kScriptScenePaused) Pause();
     if (message == kScriptSceneResumed) Resume();
-
-    // A scene is paused before it is left. Only a palette fade resumes the next one, so without this a script that
-    // outlives its scene would stay paused on any other way in.
-    const QxNode* scene = application_.GetCurrentNode();
-    if (message == kScriptSceneStarted && scene && scene->GetPauseCount() == 0) Resume();
-
     if (awaited_ && !IsPaused() && awaited_->IsMetBy(message, event)) {
         awaited_.reset();
         ++stepCount_;
