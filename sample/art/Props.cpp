@@ -21,7 +21,7 @@ Painting PaintHen(float peck, float wing) {
     painting.Fill({onHead(4, -2), onHead(11, 1), onHead(4, 3)}, kHorn);
     painting.Fill(Disc(onHead(1.8F, -1.2F), 1.2F), Rgb(0x1E1410));
     const Shape wingShape = Blob({{37, 33}, {28, 29}, {15, 32}, {22, 40}, {32, 41}});
-    painting.Fill(Turned(Turned(wingShape, Degrees(70 * wing), {36, 33}), tilt, kHip), Rgb(0xD9B484));
+    painting.Fill(Turned(Turned(wingShape, Degrees(70 * wing), {36, 33}), tilt, kHip), Rgb(0xB4602C));
     return painting;
 }
 
