@@ -21,7 +21,7 @@ public:
     int depth = 0;
     int rowBytes = 0;
     int packingUnit = 0;
-    int keyForm = 0;
+    int8_t keyForm = 0;  ///< As in `LumoWorldRecordHeader`.
     std::optional<LumoRGBColor> keyColor;
     std::unique_ptr<LumoPalette> palette;  ///< For the reader to take.
 };

@@ -89,7 +89,8 @@ bool LumoWorld::IsFrameDue() {
     if (clock_.IsStopped()) clock_.Restart();
     const uint32_t elapsed = clock_.Sample();
     if (timingMode_ == LumoTimingMode::Measured) MeasureFrameTime(elapsed);
-    if (timingMode_ != LumoTimingMode::EveryTurn && elapsed < frameTime_) return false;
+    const bool paced = timingMode_ == LumoTimingMode::Fixed || timingMode_ == LumoTimingMode::Measured;
+    if (paced && elapsed < frameTime_) return false;
     clock_.Restart();
     return true;
 }

@@ -189,6 +189,10 @@ TEST_F(BackgroundTest, AHeaderFindsTheKeyInTheStoredPalette) {
     header.Read(stream);
     EXPECT_TRUE(header.palette->Equals(*palette));
     EXPECT_EQ(header.keyColor, kBlue);
+
+    stream.Seek(16, LumoSeek::Start);
+    stream.WriteShort(-7).Seek(0, LumoSeek::Start);
+    EXPECT_NE(ErrorOf([&] { header.Read(stream); }), std::nullopt) << "no key has a colour at such a depth";
 }
 
 }  // namespace
