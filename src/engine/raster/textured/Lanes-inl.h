@@ -65,15 +65,25 @@ TEXTURED_STAGE void StoreWhere(Mask chosen, Words fresh, Words loaded, T* to) {
     }
 }
 
+/// The words at the first `needed` indices, at least. A gather costs by the lane and is the dearest thing that a short
+/// span does, so the widest vectors leave out a half that nobody needs.
+HWY_INLINE Words Gather(const uint32_t* words, Words indices, [[maybe_unused]] int needed) {
+#if HWY_MAX_BYTES >= 64
+    if (constexpr hn::Half<decltype(kWords)> kHalf; needed <= kLanes / 2)
+        return hn::ZeroExtendVector(kWords, hn::GatherIndex(kHalf, words, hn::LowerHalf(AsSigned(indices))));
+#endif
+    return hn::GatherIndex(kWords, words, AsSigned(indices));
+}
+
 /// The entries of a table of `T`. Only whole words can be gathered, so a narrow entry is cut out of its word.
 template <class T>
-TEXTURED_STAGE Words LookUp(const void* table, Words indices) {
+TEXTURED_STAGE Words LookUp(const void* table, Words indices, int needed = kLanes) {
     const auto* words = static_cast<const uint32_t*>(table);
     if constexpr (sizeof(T) == sizeof(uint32_t)) {
-        return hn::GatherIndex(kWords, words, AsSigned(indices));
+        return Gather(words, indices, needed);
     } else {
         constexpr int kPerWordShift = sizeof(T) == 1 ? 2 : 1;
-        const Words word = hn::GatherIndex(kWords, words, AsSigned(hn::ShiftRight<kPerWordShift>(indices)));
+        const Words word = Gather(words, hn::ShiftRight<kPerWordShift>(indices), needed);
         const Words firstBit = hn::ShiftLeft<5 - kPerWordShift>(indices) & Splat(31);
         return Field<0, 8 * sizeof(T)>(word >> firstBit);
     }

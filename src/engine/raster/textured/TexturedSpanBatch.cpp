@@ -39,7 +39,7 @@ void TexturedSpanBatch::Flush() {
     spans_.size = overhangCount_ = 0;
 }
 
-inline void TexturedSpanBatch::Place(int span) {
+[[gnu::always_inline]] inline void TexturedSpanBatch::Place(int span) {
     const Target& target = context_.target;
     const ptrdiff_t row = firstRow_ + span;
     const int origin = columns_[span];

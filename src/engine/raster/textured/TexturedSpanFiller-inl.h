@@ -35,7 +35,7 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
 
             const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
             const Words indices = LocateTexels(context.texture, spans, span, block, positions);
-            const Words texels = LookUp<Pixel>(context.texture.texels, indices);
+            const Words texels = LookUp<Pixel>(context.texture.texels, indices, end - i);
             if constexpr (member.key) drawn = TestKey(drawn, texels, context.texture.key);
             if constexpr (member.zBuffer) StoreDepth(drawn, spans.ramps[kZ][span], positions, depths + i);
 
