@@ -64,8 +64,8 @@ uint32_t LumoPalette::NewStamp() { return nextStamp++; }
 void LumoPalette::CopyFrom(const LumoPalette& source) {
     name_ = source.name_;
     stamp_ = source.stamp_;
-    if (source.colors_.empty()) return SetCount(0);
-    colors_ = source.colors_;
+    if (source.table_.colors.empty()) return SetCount(0);
+    table_.colors = source.table_.colors;
     CopyTranslatorFrom(source);
     source.CopyAttachmentsTo(*this);
 }
@@ -73,8 +73,8 @@ void LumoPalette::CopyFrom(const LumoPalette& source) {
 void LumoPalette::SetCount(int count) {
     count = std::clamp(count, 0, kMaxEntries);
     if (count == GetCount()) return;
-    for (int i = GetCount(); i < count; ++i) colors_.push_back(i % 2 == 0 ? platform::kBlack : platform::kWhite);
-    colors_.resize(count);
+    for (int i = GetCount(); i < count; ++i) table_.colors.push_back(i % 2 == 0 ? platform::kBlack : platform::kWhite);
+    table_.colors.resize(count);
     BuildFromPalette(*this);
     MemoryChanged();
     Changed();
@@ -82,29 +82,30 @@ void LumoPalette::SetCount(int count) {
 
 void LumoPalette::SetEntries(std::span<const LumoRGBColor> colors) {
     SetCount(static_cast<int>(std::min<size_t>(colors.size(), kMaxEntries)));
-    for (size_t i = 0; i < colors_.size(); ++i) colors_[i] = colors[i].ToPlatform();
+    for (size_t i = 0; i < table_.colors.size(); ++i) table_.colors[i] = colors[i].ToPlatform();
     BuildFromPalette(*this);
     Changed();
 }
 
 void LumoPalette::GetEntries(std::span<LumoRGBColor> colors) const {
-    for (size_t i = 0; i < std::min(colors.size(), colors_.size()); ++i) colors[i] = LumoRGBColor::From(colors_[i]);
+    for (size_t i = 0; i < std::min(colors.size(), table_.colors.size()); ++i)
+        colors[i] = LumoRGBColor::From(table_.colors[i]);
 }
 
 void LumoPalette::SetEntry(const LumoRGBColor& color, int index) {
     if (index < 0 || index >= GetCount()) return;
-    colors_[index] = color.ToPlatform();
+    table_.colors[index] = color.ToPlatform();
     SetTranslatorEntry(index, color);
     Changed();
 }
 
 LumoRGBColor LumoPalette::GetEntry(int index) const {
-    return index >= 0 && index < GetCount() ? LumoRGBColor::From(colors_[index]) : kLumoBlack;
+    return index >= 0 && index < GetCount() ? LumoRGBColor::From(table_.colors[index]) : kLumoBlack;
 }
 
 void LumoPalette::FillFromScreen(std::span<const platform::Color> colors) {
     SetCount(static_cast<int>(colors.size()));
-    std::copy_n(colors.begin(), colors_.size(), colors_.begin());
+    std::copy_n(colors.begin(), table_.colors.size(), table_.colors.begin());
     stamp_ = kScreenStamp;
     NotifyChanged();
     BuildFromPalette(*this);
@@ -129,7 +130,7 @@ int LumoPalette::FindExact(const LumoRGBColor& color) const {
     return -1;
 }
 
-bool LumoPalette::Equals(const LumoPalette& other) const { return colors_ == other.colors_; }
+bool LumoPalette::Equals(const LumoPalette& other) const { return table_.colors == other.table_.colors; }
 
 LumoPalette& LumoPalette::FindIdenticalRegistered() {
     for (LumoPalette* candidate : RegisteredPalettes()) {
@@ -137,7 +138,7 @@ LumoPalette& LumoPalette::FindIdenticalRegistered() {
         const auto isInCandidate = [candidate](platform::Color color) {
             return candidate->FindExact(LumoRGBColor::From(color)) >= 0;
         };
-        if (std::all_of(colors_.begin(), colors_.end(), isInCandidate)) return *candidate;
+        if (std::all_of(table_.colors.begin(), table_.colors.end(), isInCandidate)) return *candidate;
     }
     return *this;
 }
@@ -177,12 +178,17 @@ void LumoPalette::NotifyChanged() {
     Broadcast(kPaletteChanged, this);
 }
 
+void LumoPalette::ClearFlags() {
+    if (GetCount() != 0) Changed();
+}
+
 void LumoPalette::HandOffToSubscribers() {
     if (GetSubscribers().empty()) return;
     Broadcast(kPaletteWillChange, this);
     LumoPalette& copy = Keep(std::make_unique<LumoPalette>(*this));
     Broadcast(kPaletteReplaced, &copy);
     Broadcast(kPaletteChangeDone, &copy);
+    for (LumoSubscriber* moved : copy.GetSubscribers()) RemoveSubscriber(moved);
 }
 
 uint32_t LumoPalette::GetMemorySize() const { return kOwnMemorySize + kEntryMemorySize * GetCount(); }

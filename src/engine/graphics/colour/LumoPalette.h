@@ -6,11 +6,19 @@
 #include <vector>
 
 #include "engine/core/LumoNotifier.h"
+#include "engine/core/LumoRetarget.h"
 #include "engine/core/LumoString.h"
 #include "engine/database/LumoDBObject.h"
 #include "engine/graphics/colour/LumoColorTranslator.h"
 #include "engine/graphics/colour/LumoRGBColor.h"
 #include "engine/graphics/colour/LumoTypedHandle.h"
+
+/// A palette's colours, as the platform layer takes them.
+struct LumoPaletteRetarget : LumoRetarget {
+    LumoPaletteRetarget() : LumoRetarget(LumoRetargetType::Palette) {}
+
+    std::vector<platform::Color> colors;
+};
 
 /// Up to 256 colours with a name, stored as a 'Pale' chunk. The worlds that use a palette subscribe to it, and it is
 /// the colour translator for its own colours.
@@ -48,7 +56,7 @@ public:
 
     /// Entries beyond 256 are dropped. New entries are black at even indices and white at odd ones.
     void SetCount(int count);
-    int GetCount() const { return static_cast<int>(colors_.size()); }
+    int GetCount() const { return static_cast<int>(table_.colors.size()); }
 
     void SetEntries(std::span<const LumoRGBColor> colors);
     /// Fills as much of `colors` as the palette has entries for.
@@ -60,7 +68,7 @@ public:
     LumoRGBColor GetEntry(int index) const;
 
     /// The colours as the platform layer takes them.
-    std::span<const platform::Color> GetColorTable() const { return colors_; }
+    std::span<const platform::Color> GetColorTable() const { return table_.colors; }
 
     /// For palette drivers: takes the colours that the screen shows, and `kScreenStamp`.
     void FillFromScreen(std::span<const platform::Color> colors);
@@ -87,6 +95,10 @@ public:
     void Changed();
     void NotifyChanged();
     void Update() { Changed(); }
+    /// The platform's colours carry no flags, so all that comes of this is a change, unless the palette is empty.
+    void ClearFlags();
+    /// Offers the subscribers a copy, which the registry keeps. Those that move to it no longer hear this palette.
+    void HandOffToSubscribers();
 
     uint32_t GetMemorySize() const override;
     void Read(LumoStream& stream) override;
@@ -95,11 +107,8 @@ public:
 private:
     static uint32_t NewStamp();
 
-    /// Moves the subscribers of a palette that is going to a copy, which the registry keeps.
-    void HandOffToSubscribers();
-
     LumoString name_;
-    std::vector<platform::Color> colors_;
+    LumoPaletteRetarget table_;
     std::vector<std::unique_ptr<LumoTypedHandle>> attachments_;  ///< Indexed by type number.
     uint32_t stamp_ = NewStamp();
     bool private_ = false;

@@ -110,6 +110,19 @@ TEST(LumoPalette, ItsWorldsMoveToACopyWhenItGoesAndToNoneAtShutdown) {
     EXPECT_EQ(world.GetPalette(), nullptr);
 }
 
+TEST(LumoPalette, AWorldThatWasHandedOffIsNoLongerItsConcern) {
+    auto palette = MakePalette({kRed});
+    const auto later = MakePalette({kGreen});
+    LumoWinPixmapWorld world;
+    world.SetPalette(palette.get());
+    palette->HandOffToSubscribers();
+    EXPECT_NE(world.GetPalette(), palette.get());
+
+    world.SetPalette(later.get());
+    palette.reset();
+    EXPECT_EQ(world.GetPalette(), later.get());
+}
+
 TEST(LumoPalette, IsStoredWithItsNameAndCube) {
     const auto palette = MakePalette({kLumoBlack, LumoRGBColor::FromBytes(0xFF, 0xEE, 0xDD)});
     palette->SetName("sky");
