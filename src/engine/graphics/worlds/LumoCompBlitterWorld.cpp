@@ -33,7 +33,11 @@ std::unique_ptr<LumoGfxWorld> LumoCompBlitterWorld::CreateInstance() {
 
 void LumoCompBlitterWorld::Create(int width, int height, LumoGfxWorld* source, std::optional<LumoRGBColor> key,
                                   int depth) {
-    Free();
+    // Whoever has the world locked keeps that lock on the new image.
+    if (source)
+        image_.reset();
+    else
+        Free();
     width_ = width;
     height_ = height;
     depth_ = depth == kScreenDepth ? GetScreenDevice().GetDepth() : depth;

@@ -158,6 +158,17 @@ TEST(LumoCompBlitterWorldTest, AnEmptyWorldReportsItsSizeAndDrawsNothing) {
     EXPECT_FALSE(sprite.GetPixelColor(0, 0, nullptr));
 }
 
+TEST(LumoCompBlitterWorldTest, LocksOutlastANewImageButNotTheLossOfIt) {
+    Strip source(kSprite, 32);
+    LumoCompBlitterWorld sprite;
+    sprite.Create(10, 1, &source, kKey, 32);
+    sprite.Lock();
+    sprite.Create(10, 1, &source, kKey, 16);
+    EXPECT_EQ(sprite.GetLockCount(), 1);
+    sprite.Create(10, 1);
+    EXPECT_EQ(sprite.GetLockCount(), 0);
+}
+
 TEST(LumoCompBlitterWorldTest, ErrorsLeaveNoLockNoChangedStateAndTheImageAsItWas) {
     const LumoScopedValue layout(LumoUse565, false);
     Strip source(kSprite, 16), same("bb", 16), other("bb", 8), shallow("bb", 4);
