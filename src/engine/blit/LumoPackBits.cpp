@@ -8,7 +8,6 @@
 namespace LumoPackBits {
 namespace {
 
-constexpr std::size_t kLongestItem = 128;
 constexpr int kNothing = -128;
 
 /// So many equal units end a literal. At the start of one, two are enough.

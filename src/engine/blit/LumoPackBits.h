@@ -13,6 +13,9 @@ namespace LumoPackBits {
 /// The values are those of a stored gfx world. With any other, the functions below do nothing and answer 0.
 enum class Unit : std::uint8_t { Bits8 = 0, Bits16 = 1, Bits32 = 2 };
 
+/// No literal or run covers more units.
+inline constexpr std::size_t kLongestItem = 128;
+
 /// The room that `PackRow` may need for a row.
 std::size_t PackedRowBound(std::size_t rowBytes, Unit unit);
 

@@ -24,13 +24,9 @@ void LumoFillSpan(std::uint8_t* start, std::uint32_t pattern, std::size_t count)
 }
 
 void LumoFillPixels(std::uint8_t* destination, std::uint32_t value, std::size_t count) {
-    switch (LumoVideoMemoryDepth) {
-        case 8: value = (value & 0xFF) * 0x01010101; break;
-        case 16: value = (value & 0xFFFF) * 0x00010001; break;
-        case 32: break;
-        default: return;
-    }
-    LumoFillSpan(destination, value, CutToVideoPixels(count));
+    const int depth = LumoVideoMemoryDepth;
+    if (depth == 8 || depth == 16 || depth == 32)
+        LumoFillSpan(destination, LumoFillPattern(value, depth), CutToVideoPixels(count));
 }
 
 void LumoCopyPixels(std::uint8_t* destination, const std::uint8_t* source, std::size_t count) {

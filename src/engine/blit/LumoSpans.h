@@ -5,6 +5,15 @@
 
 // Routines on one run of bytes within a row. None needs aligned addresses.
 
+/// A pixel of 8, 16 or 32 bits, repeated through 32.
+constexpr std::uint32_t LumoFillPattern(std::uint32_t value, int depth) {
+    switch (depth) {
+        case 8: return (value & 0xFF) * 0x01010101;
+        case 16: return (value & 0xFFFF) * 0x00010001;
+        default: return value;
+    }
+}
+
 /// Fills `count` bytes with a 32-bit pattern, repeated from its first byte in memory.
 void LumoFillSpan(std::uint8_t* start, std::uint32_t pattern, std::size_t count);
 

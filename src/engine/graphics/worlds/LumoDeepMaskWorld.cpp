@@ -9,9 +9,9 @@ namespace {
 
 struct GreyMaskPalette : LumoPalette {
     GreyMaskPalette() {
-        std::array<LumoRGBColor, LumoGfxWorld::kMaxBlendLevel + 1> greys;
+        std::array<LumoRGBColor, kLumoMaxBlendLevel + 1> greys;
         for (size_t level = 0; level < greys.size(); ++level) {
-            const auto grey = static_cast<uint16_t>(level * 0xFFFF / LumoGfxWorld::kMaxBlendLevel);
+            const auto grey = static_cast<uint16_t>(level * 0xFFFF / kLumoMaxBlendLevel);
             greys[level] = {grey, grey, grey};
         }
         SetEntries(greys);

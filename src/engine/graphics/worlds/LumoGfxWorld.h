@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/blit/LumoBlendTables.h"
 #include "engine/blit/LumoPixelBuffer.h"
 #include "engine/core/LumoRect.h"
 #include "engine/core/LumoSubscriber.h"
@@ -29,8 +30,7 @@ enum class LumoPixelAccess { ReadWrite = 0, ReadOnly = 1 };
 /// locks with the guards of "LumoWorldLock.h".
 class LumoGfxWorld : public LumoSubscriber, public virtual LumoStreamable {
 public:
-    static constexpr int kScreenDepth = 0;     ///< As a depth for `Create`: whatever the screen has.
-    static constexpr int kMaxBlendLevel = 15;  ///< The level at which the destination stays as it is.
+    static constexpr int kScreenDepth = 0;  ///< As a depth for `Create`: whatever the screen has.
 
     LumoGfxWorld() = default;
     LumoGfxWorld(const LumoGfxWorld&) = delete;
@@ -184,5 +184,5 @@ private:
     int originX_ = 0;
     int originY_ = 0;
     int blendMode_ = 0;
-    int blendLevel_ = kMaxBlendLevel;
+    int blendLevel_ = kLumoMaxBlendLevel;
 };

@@ -20,10 +20,10 @@
 
 namespace {
 
+using LumoPackBits::kLongestItem;
 using LumoPackBits::Unit;
 
 constexpr size_t kRowPrefixSize = 2;
-constexpr size_t kLongestRun = 128;
 
 int RowLength(int width, int depth) { return (width * depth + 7) / 8; }
 
@@ -44,7 +44,7 @@ void CheckShape(const LumoWorldRecordHeader& header) {
 /// The fewest bytes that can fill the picture: rows of nothing but the longest runs.
 size_t LeastPackedSize(const LumoWorldRecordHeader& header) {
     const size_t unitSize = size_t{1} << header.unit;
-    const size_t runs = (header.rowLength / unitSize + kLongestRun - 1) / kLongestRun;
+    const size_t runs = (header.rowLength / unitSize + kLongestItem - 1) / kLongestItem;
     return header.height * (kRowPrefixSize + runs * 2 * unitSize);
 }
 

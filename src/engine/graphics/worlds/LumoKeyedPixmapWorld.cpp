@@ -25,15 +25,6 @@ bool TryCopy(LumoGfxWorld& source, LumoGfxWorld& destination, const LumoRect& so
     return true;
 }
 
-/// A pixel value repeated through 32 bits.
-uint32_t FillPattern(uint32_t value, int depth) {
-    switch (depth) {
-        case 8: return value * 0x01010101;
-        case 16: return value * 0x00010001;
-        default: return value;
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<LumoGfxWorld> LumoKeyedPixmapWorld::CreateInstance() {
@@ -89,7 +80,7 @@ void LumoKeyedPixmapWorld::FillRect(std::optional<LumoRGBColor> color, std::opti
     const LumoPixelBuffer buffer = lock.GetBuffer();
     if (!buffer.pixels || buffer.depth < 8) return LumoGfxWorld::FillRect(color, rect);
 
-    const uint32_t pattern = FillPattern(color ? GetFillValue(*color) : 0, buffer.depth);
+    const uint32_t pattern = LumoFillPattern(color ? GetFillValue(*color) : 0, buffer.depth);
     const LumoRect area = rect ? ToPixels(*rect).Intersection(GetBounds()) : GetBounds();
     if (area.IsEmpty()) return;
     const size_t spanBytes = static_cast<size_t>(area.Width()) * buffer.depth / 8;
