@@ -25,6 +25,9 @@ if(PADDOCK_SANITIZERS)
     add_library(leak_suppressions OBJECT ${CMAKE_CURRENT_LIST_DIR}/LeakSuppressions.cpp)
     link_libraries($<TARGET_OBJECTS:leak_suppressions>)
 endif()
+if(PADDOCK_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # Both only make the build faster.
 find_program(CCACHE ccache)

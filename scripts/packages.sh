@@ -13,7 +13,8 @@ TEST_PACKAGES=(
     cups-daemon cups-client poppler-utils
 )
 BENCH_PACKAGES=(libbenchmark-dev libosmesa6-dev libpixman-1-dev)
-CHECK_PACKAGES=(git clang clang-format clang-tidy libclang-rt-14-dev)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
+CHECK_PACKAGES=(git clang clang-format clang-tidy)
 
 # install_packages <package>...: installs those that are missing, through sudo when not root.
 install_packages() {

@@ -16,11 +16,6 @@ using Word = int16_t;
 using Symbol = QxScriptSymbol*;
 using Text = QxScriptText;  // A copy, because what a native sets off may change the variable.
 
-/// Nothing else runs while a script does, so one that does this much work without waiting is taken to be stuck. A
-/// native or a stack fault counts for many opcodes, since each may write to the log.
-constexpr int kMaxSliceWork = 10'000'000;
-constexpr int kWorkOfCall = 1000;
-
 constexpr int kRandomRange = 32768;
 
 /// Toward zero. What no `int` can hold stops at the limit, and what is not a number gives 0.
@@ -156,7 +151,7 @@ void QxScriptExecutor::Apply(const Effect& effect) {
 void QxScriptExecutor::Execute() {
     yield_ = false;
     for (int work = 0; valid_ && !yield_ && counter_ < image_.code.size();) {
-        if (work > kMaxSliceWork) return Abort("the script runs on and on without waiting");
+        if (work > QxScriptMaxSliceWork) return Abort("the script runs on and on without waiting");
         const auto opcode = Fetch<QxOpcode>();
         if (valid_) Perform(opcode);
         work += (opcode >= QxOpcode::ShowAnim ? kWorkOfCall : 1) + stack_.TakeFaultCount() * kWorkOfCall;

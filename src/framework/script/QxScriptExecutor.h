@@ -11,10 +11,16 @@
 #include "framework/script/QxScriptNatives.h"
 #include "framework/script/QxScriptStack.h"
 
+/// Nothing else runs while a script does, so one that does this much work without waiting is taken to be stuck.
+inline int QxScriptMaxSliceWork = 10'000'000;
+
 /// Interprets one compiled script in place, a slice at a time. It never throws or allocates on its own account: code
 /// that makes no sense, or that loops without ever waiting, ends the script with a line in the log.
 class QxScriptExecutor {
 public:
+    /// An opcode is one unit of work. A native or a stack fault counts for many, since each may write to the log.
+    static constexpr int kWorkOfCall = 1000;
+
     /// `image` is the whole 'SCR ' chunk and must outlive the executor, which is not valid if it refuses it.
     QxScriptExecutor(QxScriptNatives& natives, std::span<const uint8_t> image);
 
