@@ -1,5 +1,6 @@
 #include "framework/data/QxBlitterWorld.h"
 
+#include "engine/core/LumoError.h"
 #include "engine/graphics/worlds/LumoGfxWorldFactory.h"
 #include "engine/stream/LumoStream.h"
 
@@ -18,6 +19,8 @@ void QxBlitterWorld::Read(LumoStream& stream) {
     const int depth = stream.ReadShort();
     const platform::Color key{stream.ReadByte(), stream.ReadByte(), stream.ReadByte()};
     const bool hasKey = stream.ReadUShort() != 0;
+    // The pixel format follows this depth, so an image of another could never be drawn.
+    if (image && image->GetDepth() != NormalizeDepth(depth)) throw LumoError(LumoErrorCode::BadFormat);
 
     image_ = std::move(image);
     width_ = width;

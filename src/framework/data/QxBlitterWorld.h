@@ -15,7 +15,8 @@ public:
     /// Makes the kind known to the factory, behind the engine's own compiled kind.
     static void Register();
 
-    /// Throws LumoError, with the world as it was, when the record is cut short or its image is not sound.
+    /// Throws LumoError, with the world as it was, when the record is cut short or its image is not sound or of another
+    /// depth.
     void Read(LumoStream& stream) override;
     void Write(LumoStream& stream) override;
 };

@@ -37,15 +37,16 @@ TEST(QxBlitPicture, IsStoredAsItsCompiledImageBetweenAHeadAndATail) {
 
 TEST(QxBlitPicture, AWrongTagOrAnUnsoundImageIsABadFormat) {
     const Bytes stored = sample::WriteBlit(Cards({30})[0]);
-    const auto readWith = [&](size_t offset, size_t count) {
+    const auto readWith = [&](size_t offset, size_t count, uint8_t value = 0x7F) {
         Bytes damaged = stored;
-        std::fill_n(damaged.begin() + offset, count, 0x7F);
+        std::fill_n(damaged.begin() + offset, count, value);
         QxBlitPicture picture;
         Read(picture, damaged);
     };
     EXPECT_LUMO_ERROR(BadFormat, readWith(0, 1)) << "the tag";
     EXPECT_LUMO_ERROR(BadFormat, readWith(8, 4)) << "the size of the image";
     EXPECT_LUMO_ERROR(BadFormat, readWith(stored.size() - 11 - 40, 40)) << "the last rows of the image";
+    EXPECT_LUMO_ERROR(BadFormat, readWith(stored.size() - 6, 1, 32)) << "a depth that is not the image's";
     EXPECT_NO_THROW(readWith(4, 4)) << "the world flags";
 }
 
