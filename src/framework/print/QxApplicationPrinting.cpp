@@ -1,4 +1,5 @@
-#include <cstring>
+#include <new>
+#include <tuple>
 
 #include "engine/graphics/worlds/LumoCanvas.h"
 #include "engine/graphics/worlds/LumoWorldLock.h"
@@ -12,9 +13,6 @@ using platform::PageMetrics;
 using platform::PageRect;
 using platform::PrinterBitmap;
 using platform::PrinterContext;
-
-constexpr uint32_t kMagenta = 0xFF00FF;
-constexpr uint32_t kPaperWhite = 0xFFFFFF;
 
 constexpr int kFontPoints = 10;
 constexpr int kPointsPerInch = 72;
@@ -45,7 +43,7 @@ PageRect FitInto(const PageRect& area, int64_t pictureWidth, int64_t pictureHeig
 }
 
 /// Measures with the printer's current font.
-PageLayout LayoutPrintPage(const PrinterContext& printer, const QxPrintBitmap& bitmap, QxPrintFit fit, int16_t scaleX,
+PageLayout LayoutPrintPage(const PrinterContext& printer, const PrinterBitmap& bitmap, QxPrintFit fit, int16_t scaleX,
                            int16_t scaleY) {
     const PageMetrics page = printer.GetMetrics();
     const int bandTop = page.height - (2 * printer.GetTextExtent(kSampleText).height + kFooterPadding);
@@ -76,20 +74,11 @@ std::optional<QxPrintBitmap> QxApplication::MakePrintBitmap(LumoCanvas& canvas) 
     const LumoPixelLock lock(*canvas.GetWorld(), LumoPixelAccess::ReadOnly);
     const LumoPixelBuffer picture = lock.GetBuffer();
     if (!picture.pixels || picture.depth != 32) return std::nullopt;
-
-    const size_t rowBytes = PrinterBitmap::RowBytes(picture.width);
-    QxPrintBitmap bitmap{picture.width, picture.height, std::vector<uint8_t>(rowBytes * picture.height)};
-    for (int y = 0; y < picture.height; ++y) {
-        uint8_t* out = &bitmap.rows[(picture.height - 1 - y) * rowBytes];
-        for (int x = 0; x < picture.width; ++x) {
-            uint32_t pixel;
-            std::memcpy(&pixel, picture.GetAddress(x, y), sizeof pixel);
-            // Magenta is the key colour, and what is transparent on screen is bare paper in print.
-            if ((pixel & kPaperWhite) == kMagenta) pixel = kPaperWhite;
-            for (const int shift : {0, 8, 16}) *out++ = static_cast<uint8_t>(pixel >> shift);
-        }
+    try {
+        return QxPrintBitmap(picture);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
     }
-    return bitmap;
 }
 
 std::unique_ptr<PrinterContext> QxApplication::GetPrinterDC() {
@@ -106,8 +95,9 @@ QxPrintResult QxApplication::PrintBitmap(std::optional<QxPrintBitmap> bitmap, Qx
 
     const int fontSize = (kFontPoints * printer->GetMetrics().dotsPerInch + kPointsPerInch / 2) / kPointsPerInch;
     printer->SelectFont({.size = fontSize, .fixedPitch = true});
+    const PrinterBitmap pixels = bitmap->GetPixels();
     const PageLayout layout =
-        LayoutPrintPage(*printer, *bitmap, fit, static_cast<int16_t>(scaleX), static_cast<int16_t>(scaleY));
+        LayoutPrintPage(*printer, pixels, fit, static_cast<int16_t>(scaleX), static_cast<int16_t>(scaleY));
 
     const std::unique_ptr<QxPrintDialog> dialog = CreatePrintDialog();
     if (printer->SetAbortProc([&dialog] { return PrintAbortProc(dialog.get()); }))
@@ -117,12 +107,12 @@ QxPrintResult QxApplication::PrintBitmap(std::optional<QxPrintBitmap> bitmap, Qx
     if (dialog) dialog->SetItemText(QxPrintDialog::Item::Document, "Printing '" + name + "'");
     if (printer->StartDoc(name)) return QxPrintResult::StartFailed;
     if (printer->StartPage()) {
-        printer->AbortDoc();
+        std::ignore = printer->EndDoc();  // Which prints nothing, and can only fail too.
         return QxPrintResult::StartFailed;
     }
 
     if (dialog) dialog->SetItemText(QxPrintDialog::Item::Status, "Sending bitmap to printer...");
-    const bool pictureFailed(printer->StretchBitmap(layout.picture, {bitmap->width, bitmap->height, bitmap->rows}));
+    const bool pictureFailed(printer->StretchBitmap(layout.picture, pixels));
     if (!footer.empty()) DrawPrintFooter(*printer, footer, layout.footerTop);
 
     if (IsAborted(dialog.get()))

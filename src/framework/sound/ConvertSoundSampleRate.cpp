@@ -7,8 +7,12 @@
 
 #include "engine/core/LumoLog.h"
 #include "platform/audio/Wave.h"
+#include "platform/system/LittleEndian.h"
 
 namespace {
+
+using platform::LoadLittleEndian;
+using platform::StoreLittleEndian;
 
 enum Offset : size_t {
     kRiffSize = 4,
@@ -32,14 +36,6 @@ bool HasTag(std::span<const uint8_t> image, size_t offset, const char* tag) {
     return offset + 4 <= image.size() && std::memcmp(&image[offset], tag, 4) == 0;
 }
 
-uint32_t GetWord(std::span<const uint8_t> image, size_t offset) {
-    return image[offset] | image[offset + 1] << 8 | image[offset + 2] << 16 | uint32_t{image[offset + 3]} << 24;
-}
-
-void SetWord(std::span<uint8_t> image, size_t offset, size_t value) {
-    for (size_t i = 0; i < 4; ++i) image[offset + i] = static_cast<uint8_t>(value >> 8 * i);
-}
-
 std::vector<uint8_t> Doubled(std::span<const uint8_t> image, const platform::WaveLayout& layout) {
     const auto samples = image.subspan(layout.dataOffset, layout.dataSize);
     std::vector<uint8_t> doubled(image.size() + samples.size());
@@ -52,10 +48,10 @@ std::vector<uint8_t> Doubled(std::span<const uint8_t> image, const platform::Wav
     *out++ = samples.back();
     std::copy(samples.end(), image.end(), out);
 
-    SetWord(doubled, kRiffSize, GetWord(image, kRiffSize) + samples.size());
-    SetWord(doubled, kSampleRate, kQxSoundRate);
-    SetWord(doubled, kByteRate, kQxSoundRate);
-    SetWord(doubled, layout.dataOffset - 4, 2 * samples.size());
+    StoreLittleEndian<uint32_t>(doubled, kRiffSize, LoadLittleEndian<uint32_t>(image, kRiffSize) + samples.size());
+    StoreLittleEndian<uint32_t>(doubled, kSampleRate, kQxSoundRate);
+    StoreLittleEndian<uint32_t>(doubled, kByteRate, kQxSoundRate);
+    StoreLittleEndian<uint32_t>(doubled, layout.dataOffset - sizeof(uint32_t), 2 * samples.size());
     return doubled;
 }
 
@@ -66,11 +62,11 @@ bool ConvertSoundSampleRate(std::vector<uint8_t>& image, uint32_t targetRate) {
     if (!HasTag(image, 0, "RIFF")) return Refuse("not a RIFF file.");
     if (!HasTag(image, kWaveTag, "WAVE")) return Refuse("not a WAVE file.");
     if (!HasTag(image, kFormatTag, "fmt ") || image.size() < kByteRate) return Refuse("no 'fmt ' tag.");
-    if (GetWord(image, kSampleRate) == kQxSoundRate) return true;
+    if (LoadLittleEndian<uint32_t>(image, kSampleRate) == kQxSoundRate) return true;
 
     const std::optional<platform::WaveLayout> layout = platform::ParseWave(image);
     if (layout && layout->format != kDoubledFormat) return true;
-    const size_t behindFormat = size_t{kFormat} + GetWord(image, kFormatSize);
+    const size_t behindFormat = size_t{kFormat} + LoadLittleEndian<uint32_t>(image, kFormatSize);
     if (!layout || layout->dataOffset != behindFormat + kChunkHeaderSize) return Refuse("no 'data' tag.");
     if (layout->dataSize < 2) return true;
 

@@ -20,4 +20,13 @@ constexpr Number LoadLittleEndian(std::span<const uint8_t> bytes, size_t offset 
     return std::bit_cast<Number>(stored);
 }
 
+/// The reverse of `LoadLittleEndian`.
+template <class Number>
+constexpr void StoreLittleEndian(std::span<uint8_t> bytes, size_t offset, Number number) {
+    assert(offset + sizeof(Number) <= bytes.size());
+    auto stored = std::bit_cast<std::array<uint8_t, sizeof(Number)>>(number);
+    if constexpr (std::endian::native == std::endian::big) std::ranges::reverse(stored);
+    std::ranges::copy(stored, bytes.data() + offset);
+}
+
 }  // namespace platform

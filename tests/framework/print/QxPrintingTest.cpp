@@ -21,7 +21,11 @@ std::optional<QxPrintBitmap> Flag(int width, int height, int depth = 32) {
 }
 
 TEST(PrintBitmapTest, HoldsPaddedRowsFromTheBottomWithMagentaAsPaper) {
-    EXPECT_EQ(Flag(2, 2).value().rows, Hex("FFFFFF FFFFFF 0000  0100FF 0100FF 0000"));
+    std::vector<uint8_t> expected =
+        Hex("28000000 01000000 02000000 0100 1800 00000000 00000000 232E0000 232E0000 00000000 00000000"
+            "FFFFFF 00  0100FF 00");
+    expected.resize(expected.size() + 1024);
+    EXPECT_THAT(Flag(1, 2).value().GetBlock(), testing::ElementsAreArray(expected));
     EXPECT_FALSE(Flag(2, 2, 16));
     EXPECT_FALSE(Flag(2, 2, 8));
 }
@@ -159,7 +163,7 @@ TEST_F(PrintJobTest, AnswersWithTheStepThatFailed) {
         {"", QxPrintResult::Printed, "EndDoc"},
         {"SetAbortProc", QxPrintResult::AbortProcFailed, "SetAbortProc"},
         {"StartDoc Photo", QxPrintResult::StartFailed, "StartDoc Photo"},
-        {"StartPage", QxPrintResult::StartFailed, "AbortDoc"},
+        {"StartPage", QxPrintResult::StartFailed, "EndDoc"},
         {"StretchBitmap", QxPrintResult::PictureFailed, "EndDoc"},
         {"EndPage", QxPrintResult::EndFailed, "EndPage"},
         {"EndDoc", QxPrintResult::EndFailed, "EndDoc"},
