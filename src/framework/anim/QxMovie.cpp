@@ -63,8 +63,10 @@ bool QxMovie::Open(std::string_view name, const QxMovieOptions& options) {
         return false;
     }
 
-    movie_ = platform::Movie::Open(
-        *path, {.preload = options.preload, .noSkip = options.noSkip, .soundDriver = application_.GetSoundDriver()});
+    movie_ = platform::Movie::Open(*path, {.preload = options.preload,
+                                           .noSkip = options.noSkip,
+                                           .extraBuffer = options.extraBuffer,
+                                           .soundDriver = application_.GetSoundDriver()});
     if (!movie_) return false;
     if (!AttachBuffer(*size)) {
         LumoLog("Unexpected error: no gfxworld for movie %s playback.\n", name_.c_str());

@@ -24,6 +24,7 @@ struct QxMovieOptions {
     bool doubleSize = false;
     bool directToScreen = false;  ///< Always refused, with a line in the log.
     bool noSkip = false;          ///< A machine that falls behind slows the movie down instead of catching up.
+    uint32_t extraBuffer = 0;     ///< Bytes by which the file is read further ahead than usual.
     bool transparent = false;     ///< Magenta lets the scene through.
 };
 
@@ -81,8 +82,8 @@ private:
 
     std::unique_ptr<LumoPalette> palette_;  ///< The one palette, which takes the colours of each change.
     std::unique_ptr<LumoCanvas> frameCanvas_;
-    std::unique_ptr<LumoCanvas>
-        keyedCanvas_;  ///< Where a transparent movie needs it: the frame in the screen's format.
+    /// Where a transparent movie needs it: the frame in the screen's format.
+    std::unique_ptr<LumoCanvas> keyedCanvas_;
     std::vector<uint8_t> halfPixels_;
     platform::MovieBuffer halfBuffer_;  ///< Where a doubled movie is decoded.
     std::unique_ptr<platform::Movie> movie_;

@@ -38,7 +38,7 @@ Movie::Movie(const MovieHeader& header, std::unique_ptr<MovieBytes> bytes, const
     : header_(header),
       bytes_(std::move(bytes)),
       clock_(std::make_unique<MovieClock>(header.frameMicroseconds, options.noSkip)),
-      decoder_(MovieDecoder::Open(*bytes_, header)),
+      decoder_(MovieDecoder::Open(*bytes_, header, options.extraBuffer)),
       sound_(options.soundDriver != nullptr ? MovieSound::Open(*bytes_, header) : nullptr) {}
 
 Movie::~Movie() = default;

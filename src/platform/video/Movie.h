@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,6 +24,8 @@ struct MovieOptions {
     bool preload = false;
     /// A player that falls behind slows the movie down instead of hurrying through the frames that it missed.
     bool noSkip = false;
+    /// Bytes by which the pictures are read further ahead than usual.
+    uint32_t extraBuffer = 0;
     /// The sound tracks play under this driver's master volume. Without one the movie is silent.
     const SoundDriver* soundDriver = nullptr;
 };

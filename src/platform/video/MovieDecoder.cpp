@@ -38,8 +38,9 @@ void UpdateRow(const uint8_t* source, uint8_t* target, int width, MovieRect& cha
 
 }  // namespace
 
-std::unique_ptr<MovieDecoder> MovieDecoder::Open(const MovieBytes& bytes, const MovieHeader& header) {
-    std::unique_ptr<MovieDemuxer> demuxer = MovieDemuxer::Open(bytes);
+std::unique_ptr<MovieDecoder> MovieDecoder::Open(const MovieBytes& bytes, const MovieHeader& header,
+                                                 uint32_t extraBuffer) {
+    std::unique_ptr<MovieDemuxer> demuxer = MovieDemuxer::Open(bytes, extraBuffer);
     if (!demuxer) return nullptr;
     std::unique_ptr<MovieDecoder> decoder(new MovieDecoder(std::move(demuxer), header));
     if (!decoder->OpenCodec()) return nullptr;

@@ -21,7 +21,7 @@ namespace platform {
 class MovieDecoder {
 public:
     /// Gives none when the movie's trees are damaged. The bytes must outlive the decoder.
-    static std::unique_ptr<MovieDecoder> Open(const MovieBytes& bytes, const MovieHeader& header);
+    static std::unique_ptr<MovieDecoder> Open(const MovieBytes& bytes, const MovieHeader& header, uint32_t extraBuffer);
 
     /// Starts over, with the buffer's pixels under the first frame.
     void SetBackdrop(const MovieBuffer& buffer);

@@ -8,18 +8,19 @@ namespace platform {
 namespace {
 
 constexpr int kInputBufferSize = 4096;
+constexpr uint32_t kMaxExtraBuffer = 16 << 20;
 
 }  // namespace
 
-std::unique_ptr<MovieDemuxer> MovieDemuxer::Open(const MovieBytes& bytes) {
+std::unique_ptr<MovieDemuxer> MovieDemuxer::Open(const MovieBytes& bytes, uint32_t extraBuffer) {
     // Damage is reported to the caller, and is no business of the terminal.
     av_log_set_level(AV_LOG_QUIET);
 
     std::unique_ptr<MovieDemuxer> demuxer(new MovieDemuxer(bytes));
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kInputBufferSize));
+    const int bufferSize = kInputBufferSize + static_cast<int>(std::min(extraBuffer, kMaxExtraBuffer));
+    auto* buffer = static_cast<uint8_t*>(av_malloc(bufferSize));
     if (buffer == nullptr) return nullptr;
-    demuxer->input_.reset(
-        avio_alloc_context(buffer, kInputBufferSize, 0, demuxer.get(), ReadBytes, nullptr, SeekBytes));
+    demuxer->input_.reset(avio_alloc_context(buffer, bufferSize, 0, demuxer.get(), ReadBytes, nullptr, SeekBytes));
     if (!demuxer->input_) av_free(buffer);
     demuxer->packet_.reset(av_packet_alloc());
     if (!demuxer->input_ || !demuxer->packet_) return nullptr;

@@ -17,7 +17,7 @@ public:
     static constexpr int kPictureStream = 0;
 
     /// Gives none for a movie that libavformat refuses. The bytes must outlive the demuxer.
-    static std::unique_ptr<MovieDemuxer> Open(const MovieBytes& bytes);
+    static std::unique_ptr<MovieDemuxer> Open(const MovieBytes& bytes, uint32_t extraBuffer = 0);
 
     /// The pictures, then the sound tracks.
     std::span<AVStream* const> Streams() const { return {format_->streams, format_->nb_streams}; }

@@ -106,7 +106,7 @@ RUN_ON_EVERY_SCREEN(MovieScreenTest);
 
 TEST_F(MovieTest, ALoopingMovieStartsOverAndNeverEnds) {
     Enter();
-    QxMovie& movie = Place(MovingBlock());
+    QxMovie& movie = Place(MovingBlock(), {.extraBuffer = 100'000});
     movie.SetLoop(true);
     movie.SetHeld(false);
     RunFor(660);
