@@ -278,6 +278,7 @@ std::vector<uint8_t> EncodeMovie(const MovieSource& source) {
     BitWriter treeBits;
     for (const CodeTree& tree : trees) tree.WriteWordTree(treeBits);
     std::vector<Frame> frames;
+    frames.reserve(pictures.size());
     for (const Symbols& picture : pictures) frames.push_back(EncodeFrame(source, frames.size(), picture, trees));
 
     BitWriter movie;

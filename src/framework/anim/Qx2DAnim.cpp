@@ -76,7 +76,7 @@ void Qx2DAnim::ReportStop() {
 bool Qx2DAnim::HandleFrameEvent() {
     const QxAnimFrame* frame = GetAnimFrame();
     if (!frame) return false;
-    if (movie_ && frame->GetCanvas()) movie_->Show(frame->GetImage(), *this);
+    if (movie_ && frame->GetCanvas()) movie_->GotoSmackerFrame(frame->GetImage(), *this);
 
     const QxFrameEvents& events = frame->GetEvents();
     if (events.stop) stopped_ = true;

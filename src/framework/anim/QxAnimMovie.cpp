@@ -64,7 +64,7 @@ void QxAnimMovie::ReadImageSizes(LumoStream* stream, size_t count) {
     }
 }
 
-void QxAnimMovie::Show(int32_t image, LumoElement& element) {
+void QxAnimMovie::GotoSmackerFrame(int32_t image, LumoElement& element) {
     const LumoPixelLock frame(*frameCanvas_->GetWorld());
     movie_->GoToFrame(image - 1);
     movie_->DecodeFrame();

@@ -32,7 +32,7 @@ public:
     LumoCanvas& GetCanvas() const { return displayCanvas_ ? *displayCanvas_ : *frameCanvas_; }
 
     /// Puts an image, of those that were counted, on the canvas, and has the element that shows it repainted.
-    void Show(int32_t image, LumoElement& element);
+    void GotoSmackerFrame(int32_t image, LumoElement& element);
 
 private:
     void ConvertForDisplay();

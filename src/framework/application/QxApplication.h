@@ -281,6 +281,7 @@ private:
     void BuildNode(const std::string& name);
     void DeleteCurrentNode();
     void Fade(QxFade direction, int targetVolume, int steps);
+    void FadePalette(QxFade direction, int targetVolume, int steps);
     void FadeVolume(int targetVolume);
 
     std::unique_ptr<LumoWinDisplay> display_;

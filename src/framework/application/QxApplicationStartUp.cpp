@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int kWantedDepth = 8;
+/// The flip mode in which changed regions are copied to the screen, and no pages are flipped.
+constexpr int kPresentRegions = 1;
 constexpr platform::WaveFormat kSoundOutput{.sampleRate = kQxSoundRate, .bitsPerSample = 16, .channels = 2};
 
 /// Lower is better.
@@ -64,7 +66,7 @@ void QxApplication::StartEngine() {
     if (IsSettingOn("Use DirectDraw", true)) LumoInitDirectX(kLumoDirectDraw | kLumoDirectSound);
     ChooseDisplayMode();
     holdsDirectDraw_ = true;
-    GetScreenDevice().SetFlipMode(1);
+    GetScreenDevice().SetFlipMode(kPresentRegions);
     QxRegisterPictureTypes();
 
     LumoWindowMessageNotifier().AddSubscriber(this);

@@ -94,9 +94,13 @@ void QxApplication::Fade(QxFade direction, int targetVolume) { Fade(direction, t
 void QxApplication::Fade(QxFade direction, int targetVolume, int steps) {
     if (steps == 0 || !display_) return;
     if (FadesPalette(steps))
-        QxPaletteFade(*this, direction, targetVolume, steps).Run();
+        FadePalette(direction, targetVolume, steps);
     else
         FadeVolume(targetVolume);
+}
+
+void QxApplication::FadePalette(QxFade direction, int targetVolume, int steps) {
+    QxPaletteFade(*this, direction, targetVolume, steps).Run();
 }
 
 void QxApplication::FadeVolume(int targetVolume) {

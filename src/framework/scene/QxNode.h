@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,18 @@ public:
     virtual void ScriptEnded(std::string_view script);
     virtual void ScriptNumber(std::string_view /*script*/, int /*number*/) {}
     virtual void ScriptCommand(std::string_view /*script*/, std::string_view /*command*/, int /*sliceStep*/) {}
+
+    /// Kept free for events to come: the framework sends none of these.
+    /// @{
+    virtual void Reserved1(int32_t) {}
+    virtual void Reserved2(int32_t) {}
+    virtual void Reserved3(int32_t, int32_t, int32_t) {}
+    virtual void Reserved4(int32_t) {}
+    virtual void Reserved5(int32_t, int32_t) {}
+    virtual void Reserved6(int32_t, int32_t) {}
+    virtual void Reserved7(int32_t, int32_t, int32_t, int32_t) {}
+    virtual void Reserved8(int32_t, int32_t, int32_t) {}
+    /// @}
 
     // Turns and frames.
 

@@ -16,7 +16,8 @@ namespace {
 constexpr int kLevels = 50;
 constexpr uint32_t kStepMilliseconds = 12;
 constexpr LumoRect kFullRect{0, 0, QxNode::kViewWidth, QxNode::kViewHeight};
-constexpr LumoWorldFlags kPictureFlags = 0x22D;
+/// What plain and keyed pixmaps have in common.
+constexpr LumoWorldFlags kPictureFlags = kPixmapWorldFlags & kKeyedPixmapWorldFlags;
 
 int VolumeStep(int from, int to, int steps) {
     if (from == to) return 0;

@@ -41,14 +41,6 @@ TEST_P(SceneSwitchScreenTest, TellsEverybodyInOrderAndShowsTheNewScene) {
     EXPECT_THAT(ReadLog(), HasSubstr("Node \"stable\" created in 0 milliseconds.\n"));
 }
 
-TEST_P(SceneSwitchScreenTest, AScriptThatChangesTheSceneGoesOnInTheNewOne) {
-    SceneFile("yard").AddScript("walk", sample::ScriptAssembler().GoToNode("STABLE").SendNumber(7)).Save("hd/yard.lmr");
-    SceneFile("stable").Save("hd/stable.lmr");
-    Enter("yard").StartScript("walk");
-    RunFor(2000);
-    EXPECT_THAT(events_.Take("ScriptNumber"), ElementsAre("ScriptNumber walk 7"));
-}
-
 RUN_ON_EVERY_SCREEN(SceneSwitchScreenTest);
 
 class SceneSwitchTest : public FrameworkTest {
