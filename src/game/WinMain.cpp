@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "engine/core/LumoLog.h"
 #include "engine/core/LumoWindowState.h"
@@ -35,7 +36,7 @@ int Play(Selvar& application) {
     StartNewLog();
 
     application.init();
-    if (!application.HasFailed()) application.Run();
+    if (!application.IsQuitting()) application.Run();
     return application.HasFailed() ? Fail(application.GetFailure()) : EXIT_SUCCESS;
 }
 
@@ -50,9 +51,10 @@ int WinMain(std::string_view commandLine) {
 
 int lmr_main() {
     try {
+        // The name is held until the application has closed its files and given the display back.
+        std::optional<platform::Beacon> instance;
         Selvar application;
-        const platform::Beacon instance(application.GetTitle());
-        if (!instance.IsNameTaken()) return Play(application);
+        if (!instance.emplace(application.GetTitle()).IsNameTaken()) return Play(application);
         platform::BringWindowToFront(LumoWinDisplay::kWindowClass, application.GetTitle());
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {
