@@ -94,7 +94,8 @@ uint32_t Saturate(size_t bytes) {
 
 }  // namespace
 
-LumoDXScreenDevice::LumoDXScreenDevice() : LumoWinScreenDevice(SkipPlatform{}), use565_(LumoUse565, LumoUse565) {
+LumoDXScreenDevice::LumoDXScreenDevice()
+    : LumoWinScreenDevice(std::make_unique<LumoDXScreenRetarget>()), use565_(LumoUse565, LumoUse565) {
     LumoGfxWorldFactory& factory = LumoGfxWorldFactory::GetFactory();
     factory.RegisterTextureCreator(LumoDXTextureWorld::CreateInstance, LumoRasterizerKind::Direct3D);
     factory.RegisterTextureCreator(LumoTextureWorld::CreateInstance, LumoRasterizerKind::Software);
@@ -111,8 +112,8 @@ LumoDXScreenDevice::~LumoDXScreenDevice() { LumoDXScreenDevice::Close(); }
 LumoDXScreenDevice* LumoDXScreenDevice::GetCurrent() { return dynamic_cast<LumoDXScreenDevice*>(&GetScreenDevice()); }
 
 LumoVideoMemory LumoDXScreenDevice::GetVideoMemory() {
-    if (!directDraw_) return {};
-    return {Saturate(directDraw_->GetDriver().videoMemory), Saturate(directDraw_->GetFreeVideoMemory())};
+    if (!GetDirectDraw()) return {};
+    return {Saturate(GetDirectDraw()->GetDriver().videoMemory), Saturate(GetDirectDraw()->GetFreeVideoMemory())};
 }
 
 bool LumoDXScreenDevice::SetVideoMode(const LumoVideoMode* mode, uint32_t options) {
@@ -122,8 +123,8 @@ bool LumoDXScreenDevice::SetVideoMode(const LumoVideoMode* mode, uint32_t option
 
     ReleaseDirectDraw();
     OpenDirectDraw(mode ? mode->driver : nullptr);
-    directDraw_->SetExclusive(mode != nullptr);
-    const bool refused = mode && directDraw_->SetMode(mode->width, mode->height, mode->depth);
+    GetDirectDraw()->SetExclusive(mode != nullptr);
+    const bool refused = mode && GetDirectDraw()->SetMode(mode->width, mode->height, mode->depth);
     ReadDisplayMode();
     if (screenWorld_) {
         screenWorld_->SetDoubleBuffered(true);
@@ -162,7 +163,7 @@ std::unique_ptr<LumoGfxWorld> LumoDXScreenDevice::CreateOffscreenWorld() {
 }
 
 LumoGfxWorld* LumoDXScreenDevice::GetScreenWorld() {
-    if (!screenWorld_ && directDraw_) {
+    if (!screenWorld_ && GetDirectDraw()) {
         auto world = std::make_unique<LumoDXSurfaceWorld>(true);
         world->SetDoubleBuffered(true);
         world->Create(GetWidth(), GetHeight());
@@ -172,12 +173,12 @@ LumoGfxWorld* LumoDXScreenDevice::GetScreenWorld() {
 }
 
 void LumoDXScreenDevice::Close() {
-    if (directDraw_) ReleaseDirectDraw();
+    if (GetDirectDraw()) ReleaseDirectDraw();
     screenWorld_.reset();
 }
 
 std::shared_ptr<platform::SurfacePalette> LumoDXScreenDevice::CreateDDPalette() {
-    if (!palette_ && directDraw_ && GetDepth() == 8)
+    if (!palette_ && GetDirectDraw() && GetDepth() == 8)
         palette_ = std::make_shared<platform::SurfacePalette>(platform::Screen::Get().GetPalette());
     return palette_;
 }
@@ -188,10 +189,10 @@ std::unique_ptr<platform::Device3D> LumoDXScreenDevice::Select3DDevice(const Lum
         static_cast<size_t>(renderer.index) >= kDirect3DRenderers.size())
         return nullptr;
     const platform::Surface* surface = target ? target->GetDrawingSurface() : nullptr;
-    if (!surface || !directDraw_) return nullptr;
+    if (!surface || !GetDirectDraw()) return nullptr;
     for (const Device3DKind kind :
          {kDirect3DRenderers[renderer.index].kind, Device3DKind::RgbEmulation, Device3DKind::Ramp})
-        if (auto device = directDraw_->Create3DDevice(kind, *surface)) return device;
+        if (auto device = GetDirectDraw()->Create3DDevice(kind, *surface)) return device;
     return nullptr;
 }
 
@@ -215,7 +216,7 @@ void LumoDXScreenDevice::BuildRendererList() {
     if (!LumoDXScreenDevice::GetScreenWorld()) return;
     for (int index = 0; index < std::ssize(kDirect3DRenderers); ++index) {
         const auto probe =
-            directDraw_->Create3DDevice(kDirect3DRenderers[index].kind, *screenWorld_->GetDrawingSurface());
+            GetDirectDraw()->Create3DDevice(kDirect3DRenderers[index].kind, *screenWorld_->GetDrawingSurface());
         if (!probe) continue;
         renderers_.push_back(DescribeRenderer(index, probe->description));
         break;
@@ -230,19 +231,19 @@ void LumoDXScreenDevice::OpenDirectDraw(const LumoScreenDriver* driver) {
             break;
     if (!opened) LumoCheck(platform::DisplayDevice::Open(std::nullopt, opened), LumoErrorCode::CantOpen);
     if (!opened->GetDriver().offers3D || !LumoMainWindow) throw LumoError(LumoErrorCode::CantBuild);
-    directDraw_ = std::move(opened);
+    attachment_.directDraw = std::move(opened);
 }
 
 void LumoDXScreenDevice::ReleaseDirectDraw() {
     LumoDeleteAllPaletteAttachments();
     if (screenWorld_) screenWorld_->Free();
     palette_.reset();
-    directDraw_.reset();
+    attachment_.directDraw.reset();
 }
 
 void LumoDXScreenDevice::ReadDisplayMode() {
-    deviceKind_ = KindOf(directDraw_->GetDriver());
-    mode_ = directDraw_->GetMode();
+    deviceKind_ = KindOf(GetDirectDraw()->GetDriver());
+    mode_ = GetDirectDraw()->GetMode();
     modeFlags_ = LumoVideoMode::kSwitchable | BitsIf(IsDrawable(mode_), LumoVideoMode::kDrawable);
     LumoUse565 = mode_.masks.green == kGreen565;
 }

@@ -8,6 +8,10 @@
 
 class LumoDXSurfaceWorld;
 
+struct LumoDXScreenRetarget : LumoScreenRetarget {
+    std::unique_ptr<platform::DisplayDevice> directDraw;  ///< None once the device is closed.
+};
+
 /// The screen device that takes the display for itself: it switches modes, and its screen world is a surface with a
 /// back buffer. It starts out sharing the desktop.
 class LumoDXScreenDevice : public LumoWinScreenDevice {
@@ -39,7 +43,7 @@ public:
     void Close() override;
 
     /// The opened driver; none once the device is closed. Every change of mode replaces it.
-    platform::DisplayDevice* GetDirectDraw() const { return directDraw_.get(); }
+    platform::DisplayDevice* GetDirectDraw() const { return attachment_.directDraw.get(); }
 
     /// The palette of all 8-bit surfaces, which starts with the screen's colours; none at other depths.
     std::shared_ptr<platform::SurfacePalette> CreateDDPalette();
@@ -58,7 +62,7 @@ private:
     void ReadDisplayMode();
 
     LumoScopedValue<bool> use565_;  ///< The mode decides `LumoUse565` for as long as the device lives.
-    std::unique_ptr<platform::DisplayDevice> directDraw_;
+    LumoDXScreenRetarget& attachment_ = static_cast<LumoDXScreenRetarget&>(GetRetarget());
     platform::DisplayMode mode_;
     std::shared_ptr<platform::SurfacePalette> palette_;
     std::unique_ptr<LumoDXSurfaceWorld> screenWorld_;

@@ -30,9 +30,10 @@ LumoWinScreenDevice::ScopedCurrent::ScopedCurrent(LumoWinScreenDevice& device)
 
 LumoWinScreenDevice::ScopedCurrent::~ScopedCurrent() { scopedDevice = previous_; }
 
-LumoWinScreenDevice::LumoWinScreenDevice(SkipPlatform) {}
+LumoWinScreenDevice::LumoWinScreenDevice(std::unique_ptr<LumoScreenRetarget> retarget)
+    : retarget_(std::move(retarget)) {}
 
-LumoWinScreenDevice::LumoWinScreenDevice() {
+LumoWinScreenDevice::LumoWinScreenDevice() : LumoWinScreenDevice(std::make_unique<LumoScreenRetarget>()) {
     LumoWinScreenDevice::BuildDriverList();
     LumoWinScreenDevice::BuildRendererList();
     LumoGfxWorldFactory::GetFactory().RegisterTextureCreator(LumoTextureWorld::CreateInstance,

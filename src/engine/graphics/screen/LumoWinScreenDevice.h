@@ -77,8 +77,8 @@ public:
     /// Lets go of whatever depends on the display window.
     virtual void Close() {}
 
-    platform::DeviceContext& GetDisplayContext() { return retarget_.context; }
-    LumoScreenRetarget& GetRetarget() { return retarget_; }
+    platform::DeviceContext& GetDisplayContext() { return retarget_->context; }
+    LumoScreenRetarget& GetRetarget() { return *retarget_; }
 
     /// The `LumoScreenDriver` kind of the driver in use, and the `LumoVideoMode` flags of the mode in use.
     uint16_t GetDeviceKind() const { return deviceKind_; }
@@ -88,9 +88,8 @@ public:
     const std::vector<LumoRendererInfo>& GetRenderers() const { return renderers_; }
 
 protected:
-    /// For a derived device, which builds its own lists. The display context is opened all the same.
-    struct SkipPlatform {};
-    explicit LumoWinScreenDevice(SkipPlatform);
+    /// For a derived device, which brings its own attachment and builds its own lists.
+    explicit LumoWinScreenDevice(std::unique_ptr<LumoScreenRetarget> retarget);
 
     /// Makes `GetScreenDevice` answer with a device for a scope: one that is still being built, or taken down.
     class ScopedCurrent {
@@ -114,7 +113,7 @@ protected:
     std::vector<LumoRendererInfo> renderers_;
 
 private:
-    LumoScreenRetarget retarget_;
+    const std::unique_ptr<LumoScreenRetarget> retarget_;
     std::unique_ptr<LumoPaletteDriver> paletteDriver_;
     int flipMode_ = 0;
     bool systemMemory_ = false;
