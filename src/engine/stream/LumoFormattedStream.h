@@ -89,6 +89,9 @@ public:
     std::optional<Cursor> GetCursor() const;
     void SetCursor(const std::optional<Cursor>& cursor);
 
+    /// Sorts the chunks by their places afresh. It counts as a change, so closing the file will compact it.
+    void RebuildOffsetIndex();
+
     /// How long closing a changed file may spend on moving chunks down into free space; 0 for not at all.
     void SetCompactionBudget(uint32_t seconds) { compactionSeconds_ = seconds; }
 

@@ -26,6 +26,13 @@ void LumoFormattedStream::SetOffset(LumoChunkRecord& chunk, uint32_t offset) {
     if (offset != 0) offsetIndex_.emplace(offset, &chunk);
 }
 
+void LumoFormattedStream::RebuildOffsetIndex() {
+    offsetIndex_.clear();
+    for (LumoTypeRecord& type : types_)
+        for (LumoChunkRecord& chunk : type.chunks) SetOffset(chunk, chunk.offset);
+    changed_ = true;
+}
+
 void LumoFormattedStream::GrowChunk(LumoChunkRecord& chunk, uint32_t length) {
     if (length > UINT32_MAX - DataEnd()) throw LumoError(LumoErrorCode::OutOfRange);
     const uint32_t growth = length - chunk.length;

@@ -77,6 +77,25 @@ TEST(LumoFormattedStream, PlacesChunksByItsRules) {
     EXPECT_EQ(file.NextUnusedID(kLumoNullCode, 7), 7);
 }
 
+TEST(LumoFormattedStream, CompactsOnlyAChangedFileAndOnlyWithABudget) {
+    LumoMemoryStream raw;
+    const auto offsetAfter = [&](auto use) {
+        {
+            LumoFormattedStream file(raw);
+            use(file);
+        }
+        return OffsetOf(LumoFormattedStream(raw), 1);
+    };
+    const auto leaveAHole = [](auto& file) {
+        Put(file, 0, 10), Put(file, 1, 10);
+        file.DeleteChunk(kCanv, 0);
+        file.SetCompactionBudget(0);
+    };
+    EXPECT_EQ(offsetAfter(leaveAHole), 18U);
+    EXPECT_EQ(offsetAfter([](auto& file) { Put(file, 1, 10); }), 18U) << "writing in place leaves the index alone";
+    EXPECT_EQ(offsetAfter([](auto& file) { file.RebuildOffsetIndex(); }), 8U);
+}
+
 TEST(LumoFormattedStream, RefusesWhatLiesOutsideTheChunk) {
     LumoMemoryStream raw;
     LumoFormattedStream file(raw);
