@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <vector>
 
 #include "engine/database/LumoDBObject.h"
@@ -13,8 +12,6 @@ public:
     uint32_t GetMemorySize() const override { return kBaseMemorySize + static_cast<uint32_t>(body_.size()); }
     void Read(LumoStream& stream) override;
     void Write(LumoStream& stream) override;
-
-    std::span<const uint8_t> GetBody() const { return body_; }
 
 private:
     std::vector<uint8_t> body_;

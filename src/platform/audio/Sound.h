@@ -34,7 +34,6 @@ public:
     void SetVolume(int volume);
     /// 0 (left only) to `kMaxVolume` (right only); other values are clamped. At the centre both sides are at full
     /// level.
-    int Pan() const { return pan_; }
     void SetPan(int pan);
 
     /// The plays that are left, counting the present one, or `kLoopForever`. A negative count plays once.

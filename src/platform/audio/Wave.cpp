@@ -4,24 +4,27 @@
 #include <array>
 #include <cstring>
 
+#include "platform/system/LittleEndian.h"
+
 namespace platform {
 namespace {
 
 constexpr size_t kRiffHeaderSize = 12;
 constexpr size_t kChunkHeaderSize = 8;
 constexpr size_t kFormatSize = 16;
+constexpr size_t kTagSize = 4;
 
-bool HasTag(const uint8_t* bytes, const char* tag) { return std::memcmp(bytes, tag, 4) == 0; }
-uint16_t U16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
-uint32_t U32(const uint8_t* bytes) { return U16(bytes) | uint32_t{U16(bytes + 2)} << 16; }
+enum FormatField : size_t { kEncoding = 0, kChannels = 2, kSampleRate = 4, kBitsPerSample = 14 };
+
+bool HasTag(const uint8_t* bytes, const char* tag) { return std::memcmp(bytes, tag, kTagSize) == 0; }
 
 std::optional<WaveFormat> ReadFormat(const WaveReader& read, size_t offset, size_t size) {
     std::array<uint8_t, kFormatSize> bytes;
     if (size < bytes.size() || !read(offset, bytes)) return std::nullopt;
-    const WaveFormat format{.sampleRate = U32(&bytes[4]),
-                            .bitsPerSample = U16(&bytes[14]),
-                            .channels = U16(&bytes[2]),
-                            .encoding = U16(&bytes[0])};
+    const WaveFormat format{.sampleRate = LoadLittleEndian<uint32_t>(bytes, kSampleRate),
+                            .bitsPerSample = LoadLittleEndian<uint16_t>(bytes, kBitsPerSample),
+                            .channels = LoadLittleEndian<uint16_t>(bytes, kChannels),
+                            .encoding = LoadLittleEndian<uint16_t>(bytes, kEncoding)};
     if (format.sampleRate == 0 || format.bitsPerSample == 0 || format.channels == 0) return std::nullopt;
     return format;
 }
@@ -31,7 +34,7 @@ std::optional<WaveFormat> ReadFormat(const WaveReader& read, size_t offset, size
 std::optional<WaveLayout> ParseWave(size_t imageSize, const WaveReader& read) {
     std::array<uint8_t, kRiffHeaderSize> riff;
     if (imageSize < riff.size() || !read(0, riff)) return std::nullopt;
-    if (!HasTag(&riff[0], "RIFF") || !HasTag(&riff[8], "WAVE")) return std::nullopt;
+    if (!HasTag(&riff[0], "RIFF") || !HasTag(&riff[kChunkHeaderSize], "WAVE")) return std::nullopt;
 
     WaveLayout layout;
     bool hasFormat = false;
@@ -40,7 +43,7 @@ std::optional<WaveLayout> ParseWave(size_t imageSize, const WaveReader& read) {
         std::array<uint8_t, kChunkHeaderSize> header;
         const size_t body = offset + header.size();
         if (body > imageSize || !read(offset, header)) return std::nullopt;
-        const size_t size = U32(&header[4]);
+        const size_t size = LoadLittleEndian<uint32_t>(header, kTagSize);
         if (size > imageSize - body) return std::nullopt;
 
         if (HasTag(header.data(), "fmt ")) {

@@ -45,6 +45,4 @@ void RunClockByHand(uint32_t ticks) {
 
 void RunClockFreely() { byHand = false; }
 
-bool IsClockRunByHand() { return byHand; }
-
 }  // namespace platform

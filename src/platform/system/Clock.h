@@ -22,6 +22,5 @@ void SetWaitHook(void (*hook)());
 /// Stops the clock at the given tick; from then on only Wait moves it.
 void RunClockByHand(uint32_t ticks = 0);
 void RunClockFreely();
-bool IsClockRunByHand();
 
 }  // namespace platform

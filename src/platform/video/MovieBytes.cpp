@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/system/LittleEndian.h"
+
 namespace platform {
 
 MovieBytes::MovieBytes(std::vector<uint8_t> bytes) : memory_(std::move(bytes)), size_(memory_.size()) {}
@@ -24,7 +26,7 @@ std::optional<MovieHeader> MovieBytes::Measure() {
     if (size > size_) return std::nullopt;
     std::vector<uint8_t> sizeWords(4 * frameCount);
     if (!Read(MovieHeader::kSize, sizeWords)) return std::nullopt;
-    for (size_t i = 0; i < sizeWords.size(); i += 4) size += LittleEndianWord(&sizeWords[i]) & ~3U;
+    for (size_t i = 0; i < sizeWords.size(); i += 4) size += LoadLittleEndian<uint32_t>(sizeWords, i) & ~3U;
     if (size > size_) return std::nullopt;
     size_ = size;
     return header;

@@ -10,10 +10,6 @@
 
 namespace platform {
 
-inline uint32_t LittleEndianWord(const uint8_t* bytes) {
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t{bytes[3]} << 24;
-}
-
 /// The bytes of one movie, in memory or somewhere in a file, seen as starting at 0.
 class MovieBytes {
 public:

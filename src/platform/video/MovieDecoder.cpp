@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/video/MovieBytes.h"
+#include "platform/system/LittleEndian.h"
 
 namespace platform {
 namespace {
@@ -17,10 +17,11 @@ constexpr int kPacketPaletteOffset = 1;
 /// The codec allocates its four tables as large as the header says, and every entry takes at least a bit of the trees.
 void LimitTableSizes(AVCodecContext& codec, uint32_t treeBytes) {
     constexpr int kTableCount = 4;
+    const std::span sizes(codec.extradata, static_cast<size_t>(codec.extradata_size));
     const uint64_t limit = (uint64_t{treeBytes} * 8 + 3) * 4;
     for (int offset = 0; offset < 4 * kTableCount; offset += 4) {
-        const uint64_t size = std::min<uint64_t>(LittleEndianWord(codec.extradata + offset), limit);
-        for (int i = 0; i < 4; ++i) codec.extradata[offset + i] = static_cast<uint8_t>(size >> 8 * i);
+        const uint64_t size = std::min<uint64_t>(LoadLittleEndian<uint32_t>(sizes, offset), limit);
+        for (int i = 0; i < 4; ++i) sizes[offset + i] = static_cast<uint8_t>(size >> 8 * i);
     }
 }
 

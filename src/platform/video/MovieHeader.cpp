@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/video/MovieBytes.h"
+#include "platform/system/LittleEndian.h"
 
 namespace platform {
 namespace {
@@ -25,7 +25,7 @@ int64_t Microseconds(int64_t period) {
 std::optional<MovieHeader> MovieHeader::Parse(std::span<const uint8_t> bytes) {
     if (bytes.size() < kSize) return std::nullopt;
     if (std::memcmp(bytes.data(), "SMK2", 4) != 0 && std::memcmp(bytes.data(), "SMK4", 4) != 0) return std::nullopt;
-    const auto field = [&](Field offset) { return LittleEndianWord(&bytes[offset]); };
+    const auto field = [&](Field offset) { return LoadLittleEndian<uint32_t>(bytes, offset); };
     const auto isWithin = [&](Field offset, uint32_t max) { return field(offset) >= 1 && field(offset) <= max; };
     if (!isWithin(kWidth, kMaxExtent) || !isWithin(kHeight, kMaxExtent) || !isWithin(kFrameCount, kMaxFrameCount))
         return std::nullopt;

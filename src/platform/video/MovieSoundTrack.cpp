@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "platform/audio/Mixer.h"
-#include "platform/video/MovieBytes.h"
+#include "platform/system/LittleEndian.h"
 
 namespace platform {
 namespace {
@@ -57,9 +57,10 @@ MovieSoundTrack::MovieSoundTrack(const WaveFormat& format, AvPointer<AVCodecCont
 
 void MovieSoundTrack::Add(const AVPacket& packet) {
     // Packed samples start with the size that they unpack to.
-    if (codec_ && packet.size < 4) return;
+    const std::span bytes(packet.data, static_cast<size_t>(packet.size));
+    if (codec_ && bytes.size() < sizeof(uint32_t)) return;
     const size_t frameSize = format_.BytesPerFrame();
-    const uint64_t count = (codec_ ? LittleEndianWord(packet.data) : packet.size) / frameSize;
+    const uint64_t count = (codec_ ? LoadLittleEndian<uint32_t>(bytes) : bytes.size()) / frameSize;
     if (count > kMaxWindowFrames) return;
     const uint64_t first = nextFrame_;
     nextFrame_ += count;
