@@ -21,6 +21,18 @@ TEST(LumoWinDisplay, NeedsTheStartInformation) {
     EXPECT_EQ(LumoMainWindow, nullptr);
 }
 
+TEST(LumoWinDisplay, MovesToTheCopyOfAPaletteThatIsDestroyed) {
+    WindowedApplication application;
+    auto palette = std::make_unique<LumoPalette>();
+    const LumoPalette* original = palette.get();
+    palette->SetCount(3);
+    application.display->SetPalette(palette.get());
+    ASSERT_EQ(application.display->GetPalette(), original);
+    palette.reset();
+    ASSERT_NE(application.display->GetPalette(), original);
+    EXPECT_EQ(application.display->GetPalette()->GetCount(), 3);
+}
+
 TEST(LumoWinDisplay, IsTheMainWindowAndTheCurrentTargetWhileItLives) {
     WindowedApplication application;
     EXPECT_EQ(LumoCurrentTarget, application.display.get());
