@@ -37,8 +37,11 @@ TexturedFormat ChooseFormat(int depth) {
 
 /// The bounds are doubles, so the floats nearest 0.45 and 0.55 both blend. What is not a number is opaque.
 TexturedTransparency ChooseTransparency(double transparency) {
-    if (transparency >= 0.45 && transparency <= 0.55) return TexturedTransparency::Half;
-    return transparency > 0.01 ? TexturedTransparency::Blend : TexturedTransparency::Opaque;
+    constexpr double kOpaqueUpTo = 0.01;
+    constexpr double kHalfFrom = 0.45;
+    constexpr double kHalfUpTo = 0.55;
+    if (transparency >= kHalfFrom && transparency <= kHalfUpTo) return TexturedTransparency::Half;
+    return transparency > kOpaqueUpTo ? TexturedTransparency::Blend : TexturedTransparency::Opaque;
 }
 
 TexturedLighting ChooseFlatLighting(const Lumo3DVertex& vertex) {
@@ -53,9 +56,9 @@ textured::MixWeights GetBlendWeights(float transparency, TexturedFormat format) 
     return textured::MixWeights::Of(static_cast<uint32_t>(transparency * (kLumoMaxBlendLevel + 1)), kLumoMaxBlendLevel);
 }
 
-/// How thick the fog is at a depth, from 0 to `full`.
+/// How thick the fog is at a depth, from 0 to `full`. Whatever is not a number gives 0.
 uint32_t GetFogLevel(const LumoFog& fog, double z, uint32_t full) {
-    if (z < fog.start) return 0;
+    if (z < fog.start || std::isnan(fog.start)) return 0;
     if (z > fog.end) return full;
     const double level = (z - fog.start) / (double{fog.end} - fog.start) * full;
     return std::isnan(level) ? 0 : static_cast<uint32_t>(level);

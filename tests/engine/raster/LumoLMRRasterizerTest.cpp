@@ -53,9 +53,14 @@ TEST(LumoLMRRasterizerTest, WorkedPixels) {
         {"fog level 16", Rgb555, 0x7C00, 0, 0, 0x3C10, {.z = 0.53f}, {true, kBlue}},
         {"beyond the fog", Rgb32, 0xFFFFFF, 0, 0, 0xFF, {.z = 0.875f}, {true, kBlue, 0.5f, 0.75f}},
         {"on a fog of no depth", Rgb32, 0xFFFFFF, 0, 0, 0xFFFFFF, {.z = 0.5f}, {true, kBlue, 0.5f, 0.5f}},
+        {"in a fog that ends before it starts", Rgb32, 0xFFFFFF, 0, 0, 0xFF, {.z = 0.5f}, {true, kBlue, 0.5f, 0.25f}},
+        {"beyond a fog without a start", Rgb32, 0xFFFFFF, 0, 0, 0xFFFFFF, {.z = 0.875f}, {true, kBlue, NAN, 0.75f}},
+        {"a depth that is no number is unfogged", Rgb32, 0xFFFFFF, 0, 0, 0xFFFFFF, {.z = NAN}, {true, kBlue}},
         {"black fog dims the light", Rgb32, 0xFFFFFF, 0, 0, 0x7E7E7E, {.z = 0.5f}, {true, kLumoBlack}},
         {"bit 15 is no red", Rgb555, 0xFC00, 0x8000, 0.25f, 0x5800},
         {"a top byte goes with red", Rgb32, 0xFF000000, 0, 0.25f, 0x5FA00000, {.diffuse = {0x8000, 0, 0}}},
+        {"and saturates it", Rgb32, 0x01000000, 0, 0, 0xFF0000, {.specular = {0x0100, 0, 0}}},
+        {"unless the sum wraps in 16 bits", Rgb32, 0xFFFF0000, 0, 0, 0x040000, {.specular = {0x0500, 0, 0}}},
     };
     for (const auto& row : cases) {
         RasterScene scene(row.format, 11, 2);
@@ -128,7 +133,7 @@ TEST_F(RasterFrameTest, DrawsNothingWithoutAFrameAUsableTextureOrAPlace) {
              material.SetTexture(other);
          }},
         {"infinite x", [&] { quad[3].x = -INFINITY; }},
-        {"depth not a number", [&] { quad[3].z = NAN; }},
+        {"y not a number", [&] { quad[3].y = NAN; }},
         {"no vertices", [&] { quad.clear(); }},
     };
     for (const auto& [name, cause] : faults) {
@@ -157,6 +162,22 @@ TEST_F(RasterFrameTest, AFrameLocksTheTargetAndClipsToItsArea) {
     other.EndFrame();
     rasterizer.EndFrame();
     EXPECT_EQ(target.GetLockCount(), 0);
+}
+
+TEST_F(RasterFrameTest, AnOpenFrameSurvivesTheGrowthOfTheSharedZBuffer) {
+    Begin(rasterizer);
+    RasterScene large(Rgb32, 300, 200);
+    LumoLMRRasterizer other;
+    large.Begin(other);
+    EXPECT_THAT(other.GetZBuffer(), testing::AllOf(testing::SizeIs(300 * 200), Each(0xFFFF)));
+
+    rasterizer.DrawElement({&material, quad});
+    EXPECT_EQ(CountDrawn(), 8 * 8);
+    EXPECT_EQ(std::ranges::count(other.GetZBuffer(), 0x8000), 8 * 8);
+
+    LumoLMRRasterizer withoutDepths({}, LumoLMRRasterizer::kNoZBuffer);
+    large.Begin(withoutDepths);
+    EXPECT_THAT(rasterizer.GetZBuffer(), Each(0x8000)) << "a frame without depths clears none";
 }
 
 TEST(LumoRasterizerFactoryTest, TheCurrentRasterizerDecidesTheTextureWorld) {

@@ -66,8 +66,10 @@ TEXTURED_STAGE Colors Modulate(Colors colors, Colors levels) {
 template <int channelBits>
 TEXTURED_STAGE Colors AddSaturated(Colors colors, Colors levels) {
     const Words full = Splat((1u << channelBits) - 1);
-    return {hn::Min(colors.red + levels.red, full), hn::Min(colors.green + levels.green, full),
-            hn::Min(colors.blue + levels.blue, full)};
+    Words red = colors.red + levels.red;
+    // A sum has 16 bits, which only a red that carries a top byte can overflow.
+    if constexpr (channelBits == ChannelBits(TexturedFormat::Rgb32)) red = Field<0, 16>(red);
+    return {hn::Min(red, full), hn::Min(colors.green + levels.green, full), hn::Min(colors.blue + levels.blue, full)};
 }
 
 TEXTURED_STAGE Colors Mix(Colors own, Colors other, const MixWeights& weights) {

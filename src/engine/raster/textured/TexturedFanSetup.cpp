@@ -57,9 +57,7 @@ void DrawTriangle(TexturedSpanBatch& batch, TexturedFormat format, const Lumo3DV
 }  // namespace
 
 void TexturedFanSetup(TexturedMember member, const TexturedSpanContext& context, std::span<Lumo3DVertex> fan) {
-    const auto isPlaced = [member](const Lumo3DVertex& vertex) {
-        return std::isfinite(vertex.x) && std::isfinite(vertex.y) && (!member.zBuffer || std::isfinite(vertex.z));
-    };
+    const auto isPlaced = [](const Lumo3DVertex& vertex) { return std::isfinite(vertex.x) && std::isfinite(vertex.y); };
     if (fan.size() < 2 || !std::all_of(fan.begin(), fan.end(), isPlaced)) return;
 
     for (Lumo3DVertex& vertex : fan) {

@@ -10,6 +10,6 @@
 /// times 1/w.
 ///
 /// A triangle covers the rows from its top's to the one above its bottom's, and on each row the columns from its left
-/// edge's to the one before its right edge's. What falls outside the target is left out. A fan with a position that is
+/// edge's to the one before its right edge's. What falls outside the target is left out. A fan with an x or a y that is
 /// not finite draws nothing. Nothing is allocated.
 void TexturedFanSetup(TexturedMember member, const TexturedSpanContext& context, std::span<Lumo3DVertex> fan);
