@@ -1,5 +1,6 @@
 #include "game/IntroMovieNode.h"
 
+#include "engine/window/LumoEvent.h"
 #include "framework/application/QxApplication.h"
 #include "game/YardNode.h"
 
@@ -23,6 +24,11 @@ void IntroMovieNode::SetPaused(bool paused) {
 void IntroMovieNode::MovieEnded(std::string_view fileName) {
     QxNode::MovieEnded(fileName);
     GoOn();
+}
+
+void IntroMovieNode::KeyDown(const LumoEvent& event) {
+    // With Alt, the key is meant for the desktop.
+    if (!(event.modifiers & LumoEvent::kAlt)) GoOn();
 }
 
 void IntroMovieNode::GoOn() { GetApplication().GoToNode(YardNode::kName, QxApplication::kMaxFadeSteps, true); }

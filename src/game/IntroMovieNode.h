@@ -15,7 +15,7 @@ public:
     void MovieEnded(std::string_view fileName) override;
     void LeftButtonDown(const LumoEvent&) override { GoOn(); }
     void RightButtonDown(const LumoEvent&) override { GoOn(); }
-    void KeyDown(const LumoEvent&) override { GoOn(); }
+    void KeyDown(const LumoEvent& event) override;
 
 private:
     void GoOn();

@@ -53,7 +53,9 @@ TEST_F(GameTest, TheIntroEndsByItselfOrAtAClickOrAKey) {
     Start();
     RunFor(2000);
     EXPECT_GT(Listen(100).LeftPeak(), 0);
+    user::PressKey(platform::Key::Alt);
     user::Activate(false);
+    user::ReleaseKey(platform::Key::Alt);
     RunFor(20);
     EXPECT_EQ(Listen(100).LeftPeak(), 0);
     RunFor(5000);
