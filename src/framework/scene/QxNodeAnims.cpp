@@ -38,6 +38,12 @@ std::vector<Qx2DAnim*> RegisteredAnims() {
     return anims;
 }
 
+/// In the whole tree, since a child that has lost its name to an alias is in no registry.
+void ForgetOwner(LumoNode& node, const QxNode& scene) {
+    if (auto* anim = dynamic_cast<Qx2DAnim*>(&node); anim && anim->GetOwner() == &scene) anim->SetOwner(nullptr);
+    for (LumoNode* child : node.GetChildren()) ForgetOwner(*child, scene);
+}
+
 }  // namespace
 
 Qx2DAnim* QxNode::FindAnim(std::string_view name) {
@@ -128,7 +134,7 @@ void QxNode::UnlinkAndReleaseAnims() {
             ReleaseAnim(*anim);
         }
         // An anim that the game had taken out of the world stays, for the next scene that asks for it.
-        if (anim->GetOwner() == this) anim->SetOwner(nullptr);
+        ForgetOwner(*anim, *this);
     }
 }
 

@@ -159,6 +159,9 @@ TEST_F(QxNodeTest, TakesItsAnimsAndScriptsAlongAndLeavesTheOthers) {
     Enter();
     App().OpenDataFile("yard.lmr");
     Qx2DAnim* spare = QxNode::CreateAnim("gate", "spare");
+    Qx2DAnim* nameless = QxNode::CreateAnim("latch", "hinge");
+    nameless->LinkToElementAndInvalidate(*spare);
+    QxNode::CreateAnim("latch", "hinge");
     spare->Unlink();
     bool ended = false;
     Qx2DAnim* latch = QxNode::CreateAnim("latch");
@@ -173,6 +176,7 @@ TEST_F(QxNodeTest, TakesItsAnimsAndScriptsAlongAndLeavesTheOthers) {
     EXPECT_TRUE(QxNode::IsScriptRunning("free"));
     EXPECT_EQ(QxNode::CreateAnim("spare"), spare);
     EXPECT_EQ(spare->GetOwner(), &Scene());
+    EXPECT_EQ(nameless->GetOwner(), nullptr);
     RunFor(100);
     EXPECT_EQ(IndexAt(5, 5), kGateIndex);
 }

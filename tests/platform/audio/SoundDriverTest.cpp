@@ -121,9 +121,8 @@ TEST_F(SoundDriverTest, StartsAtAPositionAndEndsWhenThereIsNothingToPlay) {
 
 TEST_F(SoundDriverTest, StreamSoundsLikeItsSampleAndEndsAtItsOwnEnd) {
     const Bytes image = sample::WriteTone({16000, 16, 2}, 317, 1000);
-    Bytes contents(333, 0x55);
-    contents.insert(contents.end(), image.begin(), image.end());
-    contents.resize(contents.size() + 5000, 0x55);
+    Bytes contents(333 + image.size() + 5000, 0x55);
+    std::copy(image.begin(), image.end(), contents.begin() + 333);
     WriteFile("data.lmr", contents);
     File file;
     ASSERT_FALSE(file.Open("data.lmr"));
