@@ -20,7 +20,7 @@ bool IsOpaque(Paint paint) { return paint.opacity >= 0.5F; }
 uint32_t CellOf(Paint paint, float offset = 0) {
     uint32_t cell = 0;
     for (const float channel : {paint.blue, paint.green, paint.red}) {
-        const auto level = static_cast<int>(channel / paint.opacity * kTopLevel + offset + 0.5F);
+        const auto level = static_cast<int>(std::lround(channel / paint.opacity * kTopLevel + offset));
         cell = cell << kLevelBits | std::clamp(level, 0, kTopLevel - 1);
     }
     return cell;
