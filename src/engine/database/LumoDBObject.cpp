@@ -39,7 +39,16 @@ void LumoDBObject::SaveOnDestruction() noexcept {
 void LumoDBObject::MemoryChanged() {
     if (!database_) return;
     const LumoDBLock lock(this);
-    database_->MarkMemoryDirty();
+    database_->Recount(*this);
+    LumoCheckMemoryBudget();
+}
+
+void LumoDBObject::AddLock() {
+    if (++lockCount_ == 1 && database_) --database_->unlockedCount_;
+}
+
+void LumoDBObject::ReleaseLock() {
+    if (--lockCount_ == 0 && database_) ++database_->unlockedCount_;
 }
 
 void LumoDBObject::Save() {

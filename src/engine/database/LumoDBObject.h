@@ -34,8 +34,8 @@ public:
     /// Opens and empties an attached object's chunk.
     void Write(LumoStream& stream) override;
 
-    void AddLock() { ++lockCount_; }
-    void ReleaseLock() { --lockCount_; }
+    void AddLock();
+    void ReleaseLock();
     int32_t GetLockCount() const { return lockCount_; }
 
     void SetModified(bool modified) { modified_ = modified; }
@@ -60,10 +60,13 @@ protected:
     void SaveOnDestruction() noexcept;
 
 private:
+    friend LumoDataBase;
+
     LumoDataBase* database_ = nullptr;
     LumoChunkRecord* record_ = nullptr;
     uint32_t type_ = kLumoNullCode;
     int32_t lockCount_ = 0;
+    uint32_t countedSize_ = 0;  ///< Its part of the database's sum.
     const uint64_t stamp_;
     bool modified_ = false;
     const std::shared_ptr<void> lifetime_ = std::make_shared<char>();

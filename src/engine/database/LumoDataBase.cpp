@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "engine/core/LumoError.h"
 #include "engine/core/LumoScope.h"
@@ -55,7 +56,8 @@ LumoDBObject* LumoDataBase::LoadChunkObject(uint32_t type, LumoChunkRecord* reco
     const LumoDBLock lock(object.get());
     object->Attach(*this, *record, type);
     if (record->length != 0) object->Read(*this);
-    MarkMemoryDirty();
+    Recount(*object);
+    LumoCheckMemoryBudget();
     return object.release();
 }
 
@@ -141,6 +143,7 @@ void LumoDataBase::UnloadAll() {
 }
 
 void LumoDataBase::CollectUnlocked(Candidates& candidates) const {
+    if (unlockedCount_ == 0) return;
     for (const LumoDBObject* object : loaded_)
         if (IsUnlocked(object)) candidates.emplace_back(object->GetCreationStamp(), object->GetChunkRecord());
 }
@@ -163,25 +166,25 @@ int32_t LumoDataBase::UnloadOldest(Candidates candidates, uint64_t bytes) {
 void LumoDataBase::Remember(LumoDBObject& object, LumoChunkRecord& record) {
     loaded_.insert(&object);
     record.object = &object;
-    memoryUse_.reset();
+    if (IsUnlocked(&object)) ++unlockedCount_;
+    Recount(object);
 }
 
 void LumoDataBase::Forget(LumoDBObject& object, LumoChunkRecord& record) {
     loaded_.erase(&object);
     record.object = nullptr;
-    MarkMemoryDirty();
+    if (IsUnlocked(&object)) --unlockedCount_;
+    memoryUse_ -= std::exchange(object.countedSize_, 0);
+    LumoCheckMemoryBudget();
 }
 
-uint64_t LumoDataBase::GetMemoryUse() {
-    if (!memoryUse_) {
-        memoryUse_ = 0;
-        for (const LumoDBObject* object : loaded_) *memoryUse_ += object->GetMemorySize();
-    }
-    return *memoryUse_;
+void LumoDataBase::Recount(LumoDBObject& object) {
+    memoryUse_ -= std::exchange(object.countedSize_, object.GetMemorySize());
+    memoryUse_ += object.countedSize_;
 }
 
 void LumoDataBase::MarkMemoryDirty() {
-    memoryUse_.reset();
+    for (LumoDBObject* object : loaded_) Recount(*object);
     LumoCheckMemoryBudget();
 }
 

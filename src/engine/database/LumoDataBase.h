@@ -56,8 +56,8 @@ public:
     void UnloadAll();
     static void DeleteEntryObject(const LumoChunkRecord& record);
 
-    uint64_t GetMemoryUse();
-    /// An object has changed its size: the budget is checked.
+    uint64_t GetMemoryUse() const { return memoryUse_; }
+    /// Asks every object for its size again, and checks the budget.
     void MarkMemoryDirty();
 
     /// The pair around the loading of another object in the middle of `object`'s own chunk.
@@ -72,11 +72,14 @@ private:
 
     void Remember(LumoDBObject& object, LumoChunkRecord& record);
     void Forget(LumoDBObject& object, LumoChunkRecord& record);
+    void Recount(LumoDBObject& object);
     void CollectUnlocked(Candidates& candidates) const;
     static int32_t UnloadOldest(Candidates candidates, uint64_t bytes);
 
     std::unordered_set<LumoDBObject*> loaded_;
-    std::optional<uint64_t> memoryUse_;  // None when it must be summed again.
+    // The budget is checked several times in each load, so these two are kept up rather than found by a walk.
+    uint64_t memoryUse_ = 0;
+    size_t unlockedCount_ = 0;
     std::vector<Cursor> chunkStack_;
 };
 

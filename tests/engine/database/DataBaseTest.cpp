@@ -20,7 +20,10 @@ struct Note : LumoDBObject {
     }
     static std::unique_ptr<LumoDBObject> Create() { return std::make_unique<Note>(); }
 
-    uint32_t GetMemorySize() const override { return weight; }
+    uint32_t GetMemorySize() const override {
+        ++timesWeighed;
+        return weight;
+    }
     void Attach(LumoDataBase& database, LumoChunkRecord& record, uint32_t type) override {
         LumoDBObject::Attach(database, record, type);
         other.emplace(*this);
@@ -37,6 +40,7 @@ struct Note : LumoDBObject {
     }
 
     uint32_t weight;
+    mutable int timesWeighed = 0;
     std::optional<LumoDBRef> other;
     uint8_t value;
     std::function<void()> onDestruction;
@@ -132,6 +136,21 @@ TEST_F(DataBaseTest, TheBudgetUnloadsTheOldestOfAllDataBases) {
     EXPECT_EQ(database->Purge(1), 1);
     EXPECT_TRUE(database->IsLoaded(kNote, 1));
     EXPECT_EQ(LumoPurgeAll(0), 2);
+}
+
+TEST_F(DataBaseTest, ALoadDoesNotWeighTheOtherObjectsAgain) {
+    std::vector<LumoDBLock<Note>> locks;
+    for (int32_t id = 0; id < 100; ++id) {
+        PutBody(id, "00010000 0000 00");
+        locks.emplace_back(Get(id));
+    }
+    EXPECT_EQ(locks.front()->timesWeighed, locks.back()->timesWeighed);
+    EXPECT_EQ(database->GetMemoryUse(), 100U << 16);
+
+    locks.pop_back();
+    locks.front()->weight = 0;
+    database->MarkMemoryDirty();
+    EXPECT_EQ(database->GetMemoryUse(), 98U << 16);
 }
 
 TEST_F(DataBaseTest, AWriteBackInTheMiddleOfAReadLeavesTheReaderInPlace) {
