@@ -85,8 +85,13 @@ bool QxApplication::PlaySound(std::string_view name, QxSoundOptions options) {
     const std::optional<int> index = ChooseChannel(text, options);
     if (!index) return false;
 
-    sound->SetOptions(options);
     QxSoundChannel& channel = soundChannels_[*index];
+    if (options.queue && channel.IsFull()) {
+        LumoLog("The queue of channel %d is too long for sound %s.\n", *index, text.c_str());
+        return false;
+    }
+
+    sound->SetOptions(options);
     if (options.queue || channel.IsEmpty()) {
         channel.Append(*sound);
     } else if (options.preempt) {

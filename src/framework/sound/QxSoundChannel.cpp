@@ -11,6 +11,8 @@ bool QxSoundChannel::IsBusy() const {
 void QxSoundChannel::Preempt(QxSample& sound) {
     const QxSample::Hold hold(sound);
     StopAll();
+    // Stopped entries leave only one in a turn, so preempting again and again would pile them up.
+    if (IsFull() && queue_.back().IsOver()) queue_.pop_back();
     queue_.emplace(IsEmpty() ? queue_.end() : std::next(queue_.begin()), sound);
 }
 

@@ -8,7 +8,11 @@
 /// channel is serviced with retiring.
 class QxSoundChannel {
 public:
+    /// Only a script that has gone astray asks for more, and would go on doing so.
+    static constexpr size_t kCapacity = 256;
+
     bool IsEmpty() const { return queue_.empty(); }
+    bool IsFull() const { return queue_.size() >= kCapacity; }
     /// Whether something is heard or is about to be. A channel whose first sound is paused is not busy.
     bool IsBusy() const;
     /// None for an empty queue.

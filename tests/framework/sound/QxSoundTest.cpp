@@ -276,4 +276,14 @@ TEST_F(FrameworkTest, WithSoundOffNothingIsLoadedOrHeard) {
     EXPECT_FALSE(App().FindSound("a"));
 }
 
+TEST_F(QxSoundTest, AQueueDoesNotGrowWithoutEnd) {
+    constexpr int kCapacity = QxSoundChannel::kCapacity;
+    for (int i = 0; i <= kCapacity; ++i) EXPECT_EQ(App().PlaySound("a", {.channel = 1, .queue = true}), i < kCapacity);
+    EXPECT_THAT(ReadLog(), HasSubstr("The queue of channel 1 is too long for sound a."));
+
+    for (int i = 0; i < 2 * kCapacity; ++i) EXPECT_TRUE(App().PlaySound("b", {.channel = 1, .preempt = true}));
+    EXPECT_LE(App().FindSound("b")->GetUseCount(), kCapacity);
+    EXPECT_THAT(PitchesToCome(), ElementsAre(kB));
+}
+
 }  // namespace
