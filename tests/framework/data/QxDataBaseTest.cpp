@@ -2,10 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/database/Lumo3DShape.h"
 #include "engine/stream/LumoMemoryStream.h"
 #include "framework/data/QxDataFile.h"
 #include "sample/writers/DataFileWriter.h"
 #include "support/Errors.h"
+#include "support/FailingStream.h"
 #include "support/Files.h"
 
 namespace {
@@ -56,6 +58,39 @@ TEST(QxDataBase, TheLaterEntryOfATypeTakesTheEarlierOnesPlace) {
     const QxDataBase database(file);
     EXPECT_EQ(database.Lookup(kData, "a"), std::nullopt);
     EXPECT_EQ(database.Lookup(kData, "b"), 2);
+}
+
+TEST(QxDataBase, EveryFailureOfTheRawStreamIsReported) {
+    constexpr uint32_t kShape = Lumo3DShape::kChunkType;
+    LumoRegisterChunkType(kShape, Lumo3DShape::Create, 0);
+    sample::DataFileWriter writer;
+    for (const char* name : {"deleted", "saved", "purged", "closed"}) writer.Add(kShape, name, Bytes(20'000, 7));
+
+    int operation = 0;
+    for (;; ++operation) {
+        FailingStream raw(writer.Write());
+        raw.FailAfter(operation);
+        std::filesystem::remove("log.txt");
+        const auto error = ErrorOf([&] {
+            QxDataBase database(raw);
+            const auto modify = [&](const char* name) {
+                LumoDBObject* object = database.Find(kShape, name).Load();
+                object->SetModified(true);
+                return object;
+            };
+            database.DeleteObject(kShape, modify("deleted")->GetChunkID());
+            modify("saved")->Save();
+            modify("purged");
+            database.Purge(0);
+            database.BuildDirectory();
+            database.Flush();
+            modify("closed");
+        });
+        ASSERT_EQ(LumoTotalMemoryUse(), 0U);
+        if (!raw.HasFailed()) break;
+        EXPECT_TRUE(error == LumoErrorCode::OsError || ReadLog().find("OS error") != std::string::npos) << operation;
+    }
+    EXPECT_GT(operation, 20);
 }
 
 TEST(QxNameTable, WritesItselfBackReconciledAndRenamedUnlessReadOnly) {
