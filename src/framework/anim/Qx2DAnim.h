@@ -8,6 +8,7 @@
 
 #include "engine/core/LumoNotifier.h"
 #include "engine/scene/LumoAnimElement.h"
+#include "framework/anim/QxAnimShare.h"
 
 class QxAnimFrame;
 class QxAnimLoader;
@@ -29,8 +30,8 @@ public:
     /// Loads the 'QxA2' or else the 'QxAn' resource of that name: from the application's data files or, as a 'QxAn'
     /// only, from `database`. With `cacheStream`, which stands at a record's signature, the movie is read from there.
     ///
-    /// Throws LumoError when the resource is missing or damaged. One of a newer format, or whose movie cannot be
-    /// opened, gives an anim without sequences.
+    /// Throws LumoError when the resource is missing or damaged, or the anims have used up their memory. One of a newer
+    /// format, or whose movie cannot be opened, gives an anim without sequences.
     Qx2DAnim(QxApplication* application, std::string_view name, QxNode* owner = nullptr, QxDataBase* database = nullptr,
              QxFileStream* cacheStream = nullptr);
     ~Qx2DAnim() override;
@@ -82,6 +83,7 @@ private:
     void ShowOtherAnim(const std::string& name, int sequence) const;
     void ReportStop();
 
+    QxAnimShare share_;
     std::string name_;
     QxNode* owner_;
     int32_t hotSpotId_ = 0;

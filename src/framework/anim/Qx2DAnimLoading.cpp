@@ -28,6 +28,7 @@ void Qx2DAnim::AddSequences(const QxAnimHeader& header, const Prepare& prepare) 
         const int index = static_cast<int>(sequenceTraits_.size());
         sequenceTraits_.push_back({sequence.loops, sequence.depth.value_or(header.defaultDepth)});
         GetSequence(index);  // Which makes it, frames or none.
+        share_.Add(sizeof(Sequence) + sequence.frames.size() * sizeof(QxAnimFrame));
         for (const QxAnimHeader::Frame& stored : sequence.frames) {
             auto frame = std::make_unique<QxAnimFrame>(stored.image, stored.events);
             prepare(*frame, stored);
@@ -51,6 +52,7 @@ void Qx2DAnim::LoadVersion2(QxAnimLoader& loader, const QxAnimHeader& header) {
     if (header.hasImages && loader.HasMovie()) {
         movie_ = loader.ReadMovie(header.images.size());
         if (!movie_) return;
+        share_.Add(movie_->GetMemorySize());
     }
     AddSequences(header, [&](QxAnimFrame& frame, const QxAnimHeader::Frame& stored) {
         frame.SetDuration(stored.duration.value_or(header.defaultDuration));

@@ -64,6 +64,12 @@ void QxAnimMovie::ReadImageSizes(LumoStream* stream, size_t count) {
     }
 }
 
+uint64_t QxAnimMovie::GetMemorySize() const {
+    // Not asked of the canvases: a surface does not count its pixels.
+    const uint64_t bytesPerPixel = 1 + (displayCanvas_ ? displayCanvas_->GetWorld()->GetDepth() / 8 : 0);
+    return movie_->MemorySize() + bytesPerPixel * movie_->Width() * movie_->Height();
+}
+
 void QxAnimMovie::GotoSmackerFrame(int32_t image, LumoElement& element) {
     const LumoPixelLock frame(*frameCanvas_->GetWorld());
     movie_->GoToFrame(image - 1);

@@ -31,6 +31,9 @@ public:
     /// In the screen's depth.
     LumoCanvas& GetCanvas() const { return displayCanvas_ ? *displayCanvas_ : *frameCanvas_; }
 
+    /// What the movie's bytes and pictures take.
+    uint64_t GetMemorySize() const;
+
     /// Puts an image, of those that were counted, on the canvas, and has the element that shows it repainted.
     void GotoSmackerFrame(int32_t image, LumoElement& element);
 

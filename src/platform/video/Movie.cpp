@@ -43,6 +43,8 @@ Movie::Movie(const MovieHeader& header, std::unique_ptr<MovieBytes> bytes, const
 
 Movie::~Movie() = default;
 
+uint64_t Movie::MemorySize() const { return bytes_->Size() + uint64_t{2} * header_.width * header_.storedHeight; }
+
 void Movie::SetBuffer(const MovieBuffer& buffer) {
     const bool isEmpty = buffer.pixels == nullptr || buffer.width <= 0 || buffer.height <= 0;
     buffer_ = isEmpty ? MovieBuffer() : buffer;

@@ -50,6 +50,8 @@ public:
     /// As shown: a double-height movie fills twice its stored rows.
     int Height() const { return header_.ShownHeight(); }
     int FrameCount() const { return header_.frameCount; }
+    /// About what a preloaded movie takes from the start: its bytes, the decoder's picture and the backdrop.
+    uint64_t MemorySize() const;
 
     /// Makes `buffer` the place where pictures appear, at its top left and clipped to it. What it holds now is the
     /// backdrop, which shows wherever the first frame skips blocks. The pixels must stay where they are.

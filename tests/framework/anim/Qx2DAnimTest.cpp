@@ -1,5 +1,7 @@
 #include "framework/anim/Qx2DAnim.h"
 
+#include <list>
+
 #include "engine/graphics/worlds/LumoCanvas.h"
 #include "engine/stream/LumoMemoryStream.h"
 #include "framework/FrameworkFixture.h"
@@ -312,6 +314,22 @@ TEST_F(Anims, WhatCannotBeLoadedIsAnErrorOrAnAnimWithoutSequences) {
     EXPECT_LUMO_ERROR(CantOpen, Qx2DAnim(&App(), "missing"));
     EXPECT_LUMO_ERROR(CantOpen, Qx2DAnim(nullptr, "newer"));
     EXPECT_EQ(ReadLog(), "Error: can't find animation missing.\nError: nothing to load animation from!\n");
+}
+
+TEST_F(Anims, TogetherTakeOnlySoMuchMemoryHoweverFewTheirBytes) {
+    Bytes hugeMovie = MovieOf(Cards({30}));
+    std::ranges::copy(Hex("00080000 00080000"), hugeMovie.begin() + 4);  // 2,048 pixels each way.
+    file_.AddMovieAnim("huge", Still(), hugeMovie);
+    Add("small", Still());
+    Start("small");
+
+    const auto copiesOf = [&](const char* name, size_t most) {
+        std::list<Qx2DAnim> copies;
+        EXPECT_LUMO_ERROR(OutOfMemory, while (copies.size() < most) copies.emplace_back(&App(), name));
+        return copies.size();
+    };
+    EXPECT_EQ(copiesOf("huge", 50), 43U) << "of 12 MB each";
+    EXPECT_GT(copiesOf("small", 10'000), 8000U) << "the others have given their memory back";
 }
 
 TEST_F(Anims, OneThatOutlivesItsDataFileOnlyLosesItsPictures) {
