@@ -48,10 +48,11 @@ fuzz() {
     rm -f "$build/findings/$target"-*.log
     for screen in "${screens[@]}"; do
         log=$build/findings/$target-$screen.log
-        # The engine's log goes to the standard error, which is closed for it alone.
+        # The engine's log goes to the standard error, which is closed for it alone. Leaks are looked for at the end:
+        # doing so after each input, like the entropic schedule, would take half the time.
         FUZZ_SCREEN=$screen TMPDIR=$scratch UBSAN_OPTIONS=print_stacktrace=1 "$build/bin/fuzz_$target" \
             -max_total_time=$(((seconds + ${#screens[@]} - 1) / ${#screens[@]})) -max_len="$max_len" \
-            -timeout=20 -malloc_limit_mb=256 -rss_limit_mb=2048 -entropic_scale_per_exec_time=1 \
+            -timeout=20 -malloc_limit_mb=256 -rss_limit_mb=2048 -entropic=0 -detect_leaks=0 \
             -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$build/findings/$target-$screen-" \
             "$build/corpus/$target" "$build/seeds/$target" &>"$log" || failed+=("$log")
         read -r runs edges < <(awk -v runs="$runs" -v edges="$edges" '

@@ -1,11 +1,27 @@
 #include "fuzz/harness/Props.h"
 
+#include "engine/graphics/worlds/LumoCanvas.h"
+#include "engine/stream/LumoMemoryStream.h"
 #include "framework/data/QxResourceTypes.h"
 #include "sample/writers/WaveWriter.h"
 
 namespace fuzz {
 
 using namespace sample;
+
+namespace {
+
+/// In true colour, because reading a palette for each scene would take longer than most inputs do.
+Bytes WriteBackground() {
+    LumoCanvas canvas;
+    canvas.CreateWorld(kKeyedPixmapWorldFlags);
+    canvas.CreatePixels(32, 24, nullptr, std::nullopt, 32);
+    LumoMemoryStream body;
+    canvas.Write(body);
+    return BytesOf(body);
+}
+
+}  // namespace
 
 Picture MakePicture(int variant) {
     Picture picture(24, 8, kKeyIndex);
@@ -42,7 +58,7 @@ Anim MakeAnim() {
 
 DataFileWriter MakeProps() {
     DataFileWriter props;
-    props.AddCanvas("stage background", Picture(64, 48, 20))
+    props.Add(kQxCanvasType, "stage background", WriteBackground())
         .AddSound("creak", WriteTone({.sampleRate = 11025, .bitsPerSample = 8}, 440, 30))
         .AddSound("neigh", WriteTone({}, 880, 100))
         .AddScript("cue", ScriptAssembler().StartScript(kSubject).ShowAnim("gate", 2, Then::Wait).HideAnim("gate"))

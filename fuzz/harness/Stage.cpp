@@ -1,12 +1,15 @@
 #include "fuzz/harness/Stage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 
 #include "engine/core/LumoLog.h"
 #include "engine/core/LumoScope.h"
 #include "engine/core/LumoWindowState.h"
+#include "engine/graphics/colour/LumoPalette.h"
+#include "engine/graphics/screen/LumoWinScreenDevice.h"
 #include "engine/graphics/worlds/LumoCanvas.h"
 #include "engine/graphics/worlds/LumoDeepMaskWorld.h"
 #include "engine/graphics/worlds/LumoKeyedPixmapWorld.h"
@@ -89,8 +92,20 @@ public:
         scene->GetViewport().SetRect({0, 0, Stage::kWidth, Stage::kHeight});
         scene->SetFrameTime(kFrameTime);
         scene->SetTimingMode(LumoTimingMode::EveryTurn);
+        QxNode::SetCurrentPalette(&palette_);
         return scene;
     }
+
+    void init() override {
+        QxApplication::init();
+        std::array<LumoRGBColor, LumoPalette::kMaxEntries> colors;
+        std::ranges::transform(sample::StandardPalette(), colors.begin(), LumoRGBColor::From);
+        palette_.SetEntries(colors);
+        GetScreenDevice().GetPaletteDriver().SetPalette(palette_);
+    }
+
+private:
+    LumoPalette& palette_ = LumoPalette::Keep(std::make_unique<LumoPalette>());
 };
 
 void EnterFreshScene(QxApplication& application) {

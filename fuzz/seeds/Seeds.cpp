@@ -121,6 +121,8 @@ constexpr platform::WaveFormat kSoundFormats[] = {
 void WriteSounds() {
     for (const platform::WaveFormat& format : kSoundFormats)
         for (const char* target : {"engine_sound", "named_sound"}) Save(target, WriteTone(format, 440, 2), {2, 3, 5});
+    // More than a stream reads at once.
+    Save("named_sound", WriteTone({.sampleRate = 400'000, .bitsPerSample = 16, .channels = 2}, 440, 11), {3});
 }
 
 void WriteScripts() {

@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     picture.SetBlend(1, 7);
     picture.DrawTo(target, 0, 0);
     shown.Create(8, 2, &target);
+    if (input.Chooses(0)) GetScreenDevice().GetPaletteDriver().SetPalette(*QxNode::GetCurrentPalette());
 
     LumoMemoryStream stored;
     palette.Write(stored);
