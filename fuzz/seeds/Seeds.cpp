@@ -207,6 +207,10 @@ void WriteMovies() {
         movie.tracks = {{format, samples, true}, {format, samples, false}};
         Save("movie", EncodeMovie(movie), {0x80});
     }
+    // Slow enough that a loop has to rewind its sound, and longer than the demuxer reads at once.
+    movie.frameMicroseconds = 400'000;
+    movie.tracks = {{.samples = ToneSamples({}, 440, 100), .packed = false}};
+    Save("movie", EncodeMovie(movie), {0x82, 0x07});
 }
 
 void WritePolygons() {

@@ -19,8 +19,10 @@ void Play(const fuzz::Input& input) {
     if (!movie.Open(fuzz::Stage::Install(input.bytes), options)) return;
     movie.LinkToWorldAndInvalidate(stage.GetScene());
     movie.SetLoop(input.Chooses(7));
-    movie.SetHeld(false);
     for (int frame = 0; frame < 6; ++frame) {
+        // After a hold the next frame is due at once, however slow the movie.
+        movie.SetHeld(input.Chooses(1));
+        movie.SetHeld(false);
         stage.Run(1);
         Listen(1);
     }
