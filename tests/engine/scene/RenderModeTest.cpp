@@ -51,8 +51,10 @@ private:
 
     LumoCanvas* Noise(int width, int height, bool keyed) {
         LumoCanvas* canvas = gallery_.Blank(width, height, keyed ? std::optional(kLumoBlack) : std::nullopt);
+        const int valueCount = 1 << std::min(canvas->GetWorld()->GetDepth(), 24);
         Values values(width * height);
-        for (uint32_t& value : values) value = Below(3) == 0 ? 0 : Below(1 << 24);
+        const uint32_t key = canvas->GetWorld()->GetBuffer().GetValue(0, 0);  // Where a new picture keeps it.
+        for (uint32_t& value : values) value = Below(3) == 0 ? key : Below(valueCount);
         SetValues(*canvas->GetWorld(), values);
         if (keyed && Below(3) == 0) canvas->GetWorld()->SetBlend(1, 7);
         return canvas;
@@ -167,28 +169,33 @@ private:
 
 enum class Target { Offscreen, Window, CopiedScreen, FlippedScreen };
 
-class RenderModeTest : public testing::TestWithParam<std::tuple<Target, LumoRenderMode>> {
+class RenderModeTest : public testing::TestWithParam<std::tuple<Target, platform::PixelFormat, LumoRenderMode>> {
 protected:
     static constexpr LumoSize kSize{160, 80};
 
     void SetUp() override {
-        SetDesktop(platform::PixelFormat::Rgb32);
+        const auto format = std::get<platform::PixelFormat>(GetParam());
+        SetDesktop(format);
         const Target kind = std::get<Target>(GetParam());
-        if (kind == Target::Offscreen) {
-            target = gallery.Blank(kSize.width, kSize.height);
-            return;
+        if (kind != Target::Offscreen) {
+            ASSERT_NO_FATAL_FAILURE(OpenDisplay(kind, BitsPerPixel(format)));
         }
+        // As in a game, the scene brings its own colours.
+        if (IsIndexed(format)) GetScreenDevice().GetPaletteDriver().SetPalette(*RandomPalette(1));
+        target = display ? &display->GetCanvas() : gallery.Blank(kSize.width, kSize.height);
+    }
+
+    void OpenDisplay(Target kind, int depth) {
         LumoWinStoreStartInfo();
         display.emplace(nullptr, std::make_unique<LumoDisplayCanvas>(), "Scene");
-        target = &display->GetCanvas();
         if (kind == Target::Window) return;
 
         LumoInitDirectX(kLumoDirectDraw);
         const std::vector<LumoVideoMode>& modes = GetScreenDevice().GetDrivers().front().modes;
-        const auto mode = std::find_if(modes.begin(), modes.end(), [](const auto& m) { return m.depth == 32; });
+        const auto mode = std::ranges::find(modes, depth, &LumoVideoMode::depth);
         ASSERT_TRUE(GetScreenDevice().SetVideoMode(&*mode));
         GetScreenDevice().SetFlipMode(kind == Target::CopiedScreen);
-        ASSERT_TRUE(target->IsScreenBacked());
+        ASSERT_TRUE(display->GetCanvas().IsScreenBacked());
     }
 
     /// The first pixel of the views in which what the user sees differs from `expected`.
@@ -224,15 +231,17 @@ TEST_P(RenderModeTest, LeavesThePictureOfAFullRedraw) {
 
 std::string NameOf(const testing::TestParamInfo<RenderModeTest::ParamType>& info) {
     constexpr const char* kTargets[] = {"Offscreen", "Window", "CopiedScreen", "FlippedScreen"};
-    return kTargets[static_cast<int>(std::get<Target>(info.param))] +
-           std::to_string(static_cast<int>(std::get<LumoRenderMode>(info.param)));
+    const auto [target, format, mode] = info.param;
+    return kTargets[static_cast<int>(target)] + std::to_string(BitsPerPixel(format)) + "Mode" +
+           std::to_string(static_cast<int>(mode));
 }
 
-INSTANTIATE_TEST_SUITE_P(RandomScenes, RenderModeTest,
-                         testing::Combine(testing::Values(Target::Offscreen, Target::Window, Target::CopiedScreen,
-                                                          Target::FlippedScreen),
-                                          testing::Values(LumoRenderMode::AllElements, LumoRenderMode::ChangedElements,
-                                                          LumoRenderMode::ChangedParts)),
-                         NameOf);
+INSTANTIATE_TEST_SUITE_P(
+    RandomScenes, RenderModeTest,
+    testing::Combine(testing::Values(Target::Offscreen, Target::Window, Target::CopiedScreen, Target::FlippedScreen),
+                     testing::Values(platform::PixelFormat::Indexed8, platform::PixelFormat::Rgb32),
+                     testing::Values(LumoRenderMode::AllElements, LumoRenderMode::ChangedElements,
+                                     LumoRenderMode::ChangedParts)),
+    NameOf);
 
 }  // namespace
