@@ -16,6 +16,11 @@ void LumoDepthSorter::SetUsesFarEdge(bool farEdge) {
     MarkDirty();
 }
 
+void LumoDepthSorter::MarkDirty() {
+    dirty_ = true;
+    container_.NoteReordered();
+}
+
 void LumoDepthSorter::Sort() {
     LumoObjectList<LumoNode>& nodes = container_.GetChildren();
     if (!dirty_ || mode_ == LumoSortMode::None || nodes.GetCount() < 2) return;
@@ -30,6 +35,7 @@ void LumoDepthSorter::Sort() {
     const auto behind = [](const LumoNode* a, const LumoNode* b) { return a->sortKey_ < b->sortKey_; };
     if (!std::is_sorted(nodes.begin(), nodes.end(), behind)) nodes.Sort(behind);
     dirty_ = false;
+    container_.NoteReordered();
 }
 
 float LumoDepthSorter::KeyOf(LumoNode& node) const {

@@ -20,7 +20,7 @@ public:
     void SetUsesFarEdge(bool farEdge);
 
     bool IsDirty() const { return dirty_; }
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty();
 
     /// Does nothing unless dirty.
     void Sort();

@@ -61,6 +61,7 @@ void LumoElement::SetPosition(float x, float y, float z) {
     if (newZ) {
         position_.z = z;
         MarkChanged();
+        NoteReordered();
     }
 }
 
@@ -82,7 +83,9 @@ void LumoElement::SetChildrenFollowVisibility(bool follow) {
     childrenFollowVisibility_ = follow;
 }
 
+/// For when the children appear or disappear.
 void LumoElement::InvalidateChildren() {
+    if (!GetChildren().IsEmpty()) NoteReordered();
     for (const LumoNode* node : GetChildren()) {
         if (LumoElement* child = node->AsElement()) {
             child->Invalidate();

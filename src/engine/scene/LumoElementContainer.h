@@ -19,6 +19,9 @@ public:
     LumoObjectList<LumoNode>& GetChildren() { return children_; }
     const LumoObjectList<LumoNode>& GetChildren() const { return children_; }
 
+    /// Told whenever the order of drawing below this container may have changed, or which nodes take part in it.
+    virtual void NoteReordered() {}
+
 private:
     LumoObjectList<LumoNode> children_;
 };

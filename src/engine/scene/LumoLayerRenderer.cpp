@@ -12,45 +12,6 @@
 #include "engine/window/LumoDisplayCanvas.h"
 #include "platform/system/Clock.h"
 
-namespace {
-
-using Elements = std::vector<LumoElement*>;
-
-void CollectFamily(LumoElement* parent, Elements& list);
-
-inline void CollectTree(LumoElement* element, Elements& list) {
-    if (!element->GetChildren().IsEmpty() && element->ShowsChildren())
-        CollectFamily(element, list);
-    else
-        list.push_back(element);
-}
-
-/// The parent comes ahead of its first child whose z is 0 or more.
-void CollectFamily(LumoElement* parent, Elements& list) {
-    parent->GetSorter().Sort();
-    bool pastParent = false;
-    const auto passParent = [&] {
-        if (!std::exchange(pastParent, true)) list.push_back(parent);
-    };
-    for (const LumoNode* node : parent->GetChildren()) {
-        if (node->GetZ() >= 0) passParent();
-        if (LumoElement* child = node->AsElement()) {
-            child->NoteInFront(pastParent);
-            CollectTree(child, list);
-        }
-    }
-    passParent();
-}
-
-/// Lists the elements back to front: hidden ones too, but not the children that they hide.
-void CollectElements(const LumoWorld& world, Elements& list) {
-    list.clear();
-    for (const LumoNode* node : world.GetChildren())
-        if (LumoElement* element = node->AsElement()) CollectTree(element, list);
-}
-
-}  // namespace
-
 void LumoLayerRenderer::SetMode(LumoRenderMode mode) {
     if (mode != mode_) Invalidate();
     mode_ = mode;
@@ -77,7 +38,6 @@ void LumoLayerRenderer::Render() {
 
     while (!target->IsFlipDone()) platform::Wait(1);
     const LumoWorldLock lock(*target);
-    CollectElements(world_, elements_);
     if (mode < LumoRenderMode::ChangedElements)
         RenderFull(*target, mode);
     else
@@ -106,9 +66,13 @@ void LumoLayerRenderer::RenderFull(LumoGfxWorld& target, LumoRenderMode mode) {
     // What was just erased is presented, together with what is drawn now; and that is what the next frame erases.
     std::swap(erase_, present_);
     erase_.Clear();
+    DrawElements(mode);
+    RequestPresent(fullRedraw_ ? nullptr : &present_, false);
+}
 
+void LumoLayerRenderer::DrawElements(LumoRenderMode mode) {
     const bool last = viewport_.RendersLast();
-    for (LumoElement* element : elements_) {
+    for (LumoElement* element : world_.GetDrawingOrder()) {
         if (element->IsHidden()) continue;
         const LumoShortRect visible = element->DrawInViewport(viewport_);
         if (last) element->NoteDrawn();
@@ -116,7 +80,6 @@ void LumoLayerRenderer::RenderFull(LumoGfxWorld& target, LumoRenderMode mode) {
         erase_.Add(visible);
         if (!fullRedraw_) present_.Add(visible);
     }
-    RequestPresent(fullRedraw_ ? nullptr : &present_, false);
 }
 
 void LumoLayerRenderer::RenderIncremental(LumoGfxWorld& target, LumoRenderMode mode) {
@@ -138,7 +101,7 @@ void LumoLayerRenderer::RenderIncremental(LumoGfxWorld& target, LumoRenderMode m
 
 /// Enters where the changed elements were and where they are.
 void LumoLayerRenderer::CollectDirty() {
-    for (const LumoElement* element : elements_) {
+    for (const LumoElement* element : world_.GetDrawingOrder()) {
         if (!element->IsChanged() || element->IsHidden()) continue;
         if (!element->IsUnchanged()) InvalidateRect(element->ClipToView(element->GetLastDrawnRect(), viewport_));
         present_.Add(element->ClipToView(element->GetRect(), viewport_));
@@ -152,7 +115,7 @@ void LumoLayerRenderer::ChooseLayers(const LumoRect& area) {
     const LumoPoint offset = viewport_.GetViewOffset();
     const LumoRect worldArea = area.Moved(-offset.x, -offset.y);
     layers_.clear();
-    for (LumoElement* element : elements_) {
+    for (LumoElement* element : world_.GetDrawingOrder()) {
         if (fullRedraw_ || element->IsChanged()) {
             if (!element->IsHidden()) layers_.push_back({element, {}, true});
         } else if (element->GetLastDrawnRect().Intersects(worldArea)) {
@@ -205,9 +168,8 @@ void LumoLayerRenderer::HitTest(LumoSceneMouse& mouse) {
     mouse.viewPoint = {canvasPoint.x - view.left, canvasPoint.y - view.top};
     mouse.viewport = &viewport_;
 
-    // A list of its own, because an element's test may run scene code that links others, or even draws a frame.
-    Elements elements;
-    CollectElements(world_, elements);
+    // A copy, because an element's test may run scene code that links others, or even draws a frame.
+    const std::vector<LumoElement*> elements = world_.GetDrawingOrder();
     for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
         if (!(*element)->IsMouseTransparent()) (*element)->HitTest(mouse);
         if (mouse.hit != LumoHit::Nothing) return;

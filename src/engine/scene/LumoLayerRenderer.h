@@ -45,6 +45,7 @@ private:
     void RenderFull(LumoGfxWorld& target, LumoRenderMode mode);
     void RenderIncremental(LumoGfxWorld& target, LumoRenderMode mode);
     void DrawBackground(LumoGfxWorld& target);
+    void DrawElements(LumoRenderMode mode);
 
     void CollectDirty();
     void ChooseLayers(const LumoRect& area);
@@ -57,7 +58,6 @@ private:
     LumoUpdateRegion present_;
 
     // Scratch of one frame, kept for its storage.
-    std::vector<LumoElement*> elements_;  ///< Back to front, as are the layers.
-    std::vector<Layer> layers_;
+    std::vector<Layer> layers_;  ///< Back to front.
     LumoUpdateRegion parts_;
 };

@@ -1,9 +1,22 @@
 #include "engine/scene/LumoNode.h"
 
 #include <cassert>
+#include <utility>
 
 #include "engine/scene/LumoElement.h"
 #include "engine/scene/LumoWorld.h"
+
+void LumoNode::Membership::AddToContainer(LumoElementContainer& container, LumoNode& node) {
+    RemoveFromContainer();
+    entry_.Link(container.GetChildren(), node);
+    container_ = &container;
+    container.NoteReordered();
+}
+
+void LumoNode::Membership::RemoveFromContainer() {
+    entry_.Unlink();
+    if (container_) std::exchange(container_, nullptr)->NoteReordered();
+}
 
 LumoNode::~LumoNode() = default;
 
@@ -14,21 +27,24 @@ void LumoNode::LinkToElement(LumoElement& parent) {
     LinkTo(parent, &parent, parent.GetWorld());
 }
 
-void LumoNode::LinkToContainer(LumoElementContainer& container) {
-    containerEntry_.Link(container.GetChildren(), *this);
-}
+void LumoNode::LinkToContainer(LumoElementContainer& container) { loose_.AddToContainer(container, *this); }
 
 void LumoNode::Unlink() {
-    if (containerEntry_.IsLinked())
-        containerEntry_.Unlink();
+    if (loose_.GetContainer())
+        loose_.RemoveFromContainer();
     else
         LeaveHome();
 }
 
+void LumoNode::NoteReordered() {
+    for (LumoElementContainer* container : {home_.GetContainer(), loose_.GetContainer()})
+        if (container) container->NoteReordered();
+}
+
 void LumoNode::LinkTo(LumoElementContainer& home, LumoElement* parent, LumoWorld* world) {
-    containerEntry_.Unlink();
+    loose_.RemoveFromContainer();
     LeaveHome();
-    homeEntry_.Link(home.GetChildren(), *this);
+    home_.AddToContainer(home, *this);
     parent_ = parent;
     sortKey_.reset();
     SetWorld(world);
@@ -36,7 +52,7 @@ void LumoNode::LinkTo(LumoElementContainer& home, LumoElement* parent, LumoWorld
 }
 
 void LumoNode::LeaveHome() {
-    homeEntry_.Unlink();
+    home_.RemoveFromContainer();
     parent_ = nullptr;
     SetWorld(nullptr);
 }
@@ -49,6 +65,7 @@ void LumoNode::SetWorld(LumoWorld* world) {
 
 void LumoNode::SetPosition(float x, float y, float z) {
     if (position_ == Lumo3DPoint{x, y, z}) return;
+    if (z != position_.z) NoteReordered();
     position_ = {x, y, z};
     UpdateAbsolutePosition();
 }

@@ -37,6 +37,9 @@ public:
     /// Leaves the loose container if there is one, else the parent or the world. The caller owns what is in neither.
     void Unlink();
 
+    /// Passes the news on to whatever the node is in.
+    void NoteReordered() final;
+
     LumoWorld* GetWorld() const { return world_; }
     LumoElement* GetParent() const { return parent_; }
 
@@ -89,6 +92,20 @@ protected:
 private:
     friend class LumoDepthSorter;
 
+    /// The node's place in at most one container, which hears of its coming and going.
+    class Membership {
+    public:
+        ~Membership() { RemoveFromContainer(); }
+
+        void AddToContainer(LumoElementContainer& container, LumoNode& node);
+        void RemoveFromContainer();
+        LumoElementContainer* GetContainer() const { return container_; }
+
+    private:
+        LumoElementContainer* container_ = nullptr;
+        LumoObjectList<LumoNode>::Entry entry_;
+    };
+
     void LinkTo(LumoElementContainer& home, LumoElement* parent, LumoWorld* world);
     void LeaveHome();
     void SetWorld(LumoWorld* world);
@@ -101,7 +118,7 @@ private:
     bool dead_ = false;
     int32_t id_ = 0;
     Lumo3DPoint absolute_;
-    std::optional<float> sortKey_;                    ///< What the node's list was last sorted by.
-    LumoObjectList<LumoNode>::Entry homeEntry_;       ///< In the parent, else in the world.
-    LumoObjectList<LumoNode>::Entry containerEntry_;  ///< In a loose container.
+    std::optional<float> sortKey_;  ///< What the node's list was last sorted by.
+    Membership home_;               ///< In the parent, else in the world.
+    Membership loose_;              ///< In a loose container.
 };

@@ -31,8 +31,6 @@ public:
             list_ = nullptr;
         }
 
-        bool IsLinked() const { return list_ != nullptr; }
-
         /// The neighbours of a linked entry; none at the ends.
         T* GetPrevious() const { return position_ == list_->begin() ? nullptr : *std::prev(position_); }
         T* GetNext() const { return std::next(position_) == list_->end() ? nullptr : *std::next(position_); }

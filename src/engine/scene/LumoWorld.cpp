@@ -130,10 +130,14 @@ void LumoWorld::RenderFrame(bool force) {
     for (LumoViewport* viewport : viewports_) viewport->Update();
     if (pauseCount_ == 0) {
         UpdateElements(*this);
-        if (LumoDepthSorter* sorter = GetSorter()) sorter->Sort();
+        SortElements();
     }
     // An element's update may have paused the world.
     if (pauseCount_ == 0 || force) RenderViewports();
+}
+
+void LumoWorld::SortElements() {
+    if (LumoDepthSorter* sorter = GetSorter()) sorter->Sort();
 }
 
 void LumoWorld::RenderViewports() {

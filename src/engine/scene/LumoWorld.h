@@ -7,6 +7,7 @@
 #include "engine/core/LumoPeriodical.h"
 #include "engine/core/LumoRect.h"
 #include "engine/core/LumoSubscriber.h"
+#include "engine/scene/LumoDrawingOrder.h"
 #include "engine/scene/LumoElementContainer.h"
 #include "engine/scene/LumoFrameClock.h"
 
@@ -61,6 +62,10 @@ public:
     /// The sorter of the top-level elements, if the world has one.
     virtual LumoDepthSorter* GetSorter() { return nullptr; }
 
+    /// See `LumoDrawingOrder`.
+    const std::vector<LumoElement*>& GetDrawingOrder() { return drawingOrder_.CollectElements(); }
+    void NoteReordered() final { drawingOrder_.Invalidate(); }
+
     // Timing, in milliseconds. A change starts the wait for the next frame afresh.
 
     LumoTimingMode GetTimingMode() const { return timingMode_; }
@@ -109,8 +114,10 @@ private:
     friend class LumoViewport;
 
     void MeasureFrameTime(uint32_t elapsed);
+    void SortElements();
     void RenderViewports();
 
+    LumoDrawingOrder drawingOrder_{*this};
     LumoObjectList<LumoViewport> viewports_;
     std::unique_ptr<LumoBackground> background_;
     std::vector<LumoUpdateRequest> requests_;
