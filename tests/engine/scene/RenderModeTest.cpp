@@ -43,6 +43,9 @@ public:
         world_.RenderFrame(false);
     }
 
+    /// Has the next frame work the order of drawing out anew, whatever it was told of.
+    void ForgetOrder() { world_.NoteReordered(); }
+
 private:
     int Below(int limit) { return static_cast<int>(random_() % limit); }
     float Between(int low, int high) { return static_cast<float>(4 * low + Below(4 * (high - low))) / 4; }
@@ -222,6 +225,7 @@ TEST_P(RenderModeTest, LeavesThePictureOfAFullRedraw) {
         RandomScene reference(seed, expected, LumoRenderMode::Full);
         RandomScene scene(seed, *target, std::get<LumoRenderMode>(GetParam()));
         for (int frame = 0; frame < 150; ++frame) {
+            reference.ForgetOrder();
             reference.Step();
             scene.Step();
             ASSERT_EQ(FirstDifference(expected, 1 + seed % 2), std::nullopt) << "seed " << seed << ", frame " << frame;
