@@ -111,12 +111,11 @@ void LumoAnim::AdvanceTime(float elapsed) {
             remaining_ -= elapsed;
             return;
         }
-        // A duration too small to make a difference to `elapsed` would never use it up.
-        const bool absorbed = elapsed - remaining_ == elapsed;
         elapsed -= remaining_;
         const bool atEnd = NextFrame(false);
         remaining_ = current_ ? current_->GetDuration() : 0;
-        if (atEnd || absorbed) return;
+        // A duration too small to make a difference to `elapsed` would never use it up.
+        if (atEnd || elapsed - remaining_ == elapsed) return;
     }
 }
 

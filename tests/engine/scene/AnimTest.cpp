@@ -62,6 +62,13 @@ TEST_F(AnimTest, TimedFramesCarryTheRestOverAndStartAfreshWhenTold) {
     EXPECT_EQ(Play(anim, {500, 99, 1, 500, 500}), "44011");
 }
 
+TEST_F(AnimTest, ASliverLeftOfAFrameCostsNoTime) {
+    LumoAnim anim;
+    AddFrames(anim, 0, 5)[0]->SetDuration(std::nextafter(1.0F, 2.0F));
+    anim.SetTimed(true);
+    EXPECT_EQ(Play(anim, {0, 1, 100}), "003");
+}
+
 TEST_F(AnimTest, NoDurationMakesAnUpdateEndless) {
     for (const float rate : {-10.0F, NAN, 1e30F, INFINITY}) {
         LumoAnim anim;
