@@ -37,7 +37,8 @@ void LumoTilemapBackground::SetMapSize(int columns, int rows, int tileWidth, int
     columns_ = columns;
     rows_ = rows;
     tileSize_ = {tileWidth, tileHeight};
-    InvalidateTiles();
+    if (GetWorld()) GetWorld()->ReleaseBuffers();
+    Invalidate();
 }
 
 size_t LumoTilemapBackground::IndexOf(int column, int row) const {
@@ -60,7 +61,7 @@ void LumoTilemapBackground::InvalidateTiles() {
 void LumoTilemapBackground::Draw(LumoGfxWorld& target, std::span<const LumoShortRect> parts, LumoViewport& viewport) {
     if (cells_.empty() || !viewport.GetRenderer() || viewport.GetRect().IsEmpty()) return;
     LumoBackBuffer& cache = viewport.GetRenderer()->GetBackBuffer();
-    FitCache(cache, viewport.GetRect());
+    if (!cache.canvas) cache = {CreateCache(viewport.GetRect())};
 
     const Lumo3DPoint& origin = viewport.GetOrigin();
     const LumoPoint scroll{LumoModulo(LumoTruncate(origin.x), GetWidth()),
@@ -72,16 +73,14 @@ void LumoTilemapBackground::Draw(LumoGfxWorld& target, std::span<const LumoShort
     DrawRepeating(*cache.canvas, cache.ringOrigin, target, parts, viewport);
 }
 
-/// Sees to a cache of the view's size in whole tiles.
-void LumoTilemapBackground::FitCache(LumoBackBuffer& cache, const LumoRect& view) const {
+/// The view's size in whole tiles. The renderer drops its cache when either size changes.
+std::unique_ptr<LumoCanvas> LumoTilemapBackground::CreateCache(const LumoRect& view) const {
     const LumoSize size{RoundUp(view.Width(), tileSize_.width), RoundUp(view.Height(), tileSize_.height)};
-    if (cache.canvas && SizeOf(*cache.canvas) == size) return;
-
     auto canvas = std::make_unique<LumoCanvas>();
     canvas->CreateWorld(kCacheWorldFlags);
     canvas->CreatePixels(size.width, size.height);
     if (SizeOf(*canvas) != size) throw LumoError(LumoErrorCode::OutOfMemory);
-    cache = {std::move(canvas)};
+    return canvas;
 }
 
 void LumoTilemapBackground::RenderCache(LumoBackBuffer& cache, LumoPoint scroll) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/scene/LumoCanvasBackground.h"
@@ -36,7 +37,7 @@ protected:
 
 private:
     size_t IndexOf(int column, int row) const;
-    void FitCache(LumoBackBuffer& cache, const LumoRect& view) const;
+    std::unique_ptr<LumoCanvas> CreateCache(const LumoRect& view) const;
     void RenderCache(LumoBackBuffer& cache, LumoPoint scroll);
     void ScrollCache(LumoBackBuffer& cache, LumoPoint scroll);
     void DrawTiles(const LumoBackBuffer& cache, const LumoRect& area);

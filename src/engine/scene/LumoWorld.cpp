@@ -68,10 +68,13 @@ std::unique_ptr<LumoLayerRenderer> LumoWorld::CreateLayer(LumoViewport&) { retur
 void LumoWorld::SetBackground(std::unique_ptr<LumoBackground> background) {
     background_ = std::move(background);
     if (background_) background_->world_ = this;
-    // What the renderers have cached is the old background's.
+    ReleaseBuffers();
+    InvalidateAll();
+}
+
+void LumoWorld::ReleaseBuffers() {
     for (const LumoViewport* viewport : viewports_)
         if (LumoLayerRenderer* renderer = viewport->GetRenderer()) renderer->ReleaseBuffer();
-    InvalidateAll();
 }
 
 void LumoWorld::SetTimingMode(LumoTimingMode mode) {

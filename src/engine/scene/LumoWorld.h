@@ -59,6 +59,9 @@ public:
     LumoBackground* GetBackground() const { return background_.get(); }
     void SetBackground(std::unique_ptr<LumoBackground> background);
 
+    /// Has the renderers drop what they have cached of the background.
+    void ReleaseBuffers();
+
     /// The sorter of the top-level elements, if the world has one.
     virtual LumoDepthSorter* GetSorter() { return nullptr; }
 

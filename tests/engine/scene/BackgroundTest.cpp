@@ -119,6 +119,9 @@ TEST_F(BackgroundTest, ScrollingAsksOnlyForTheCellsThatEnter) {
     EXPECT_EQ(Frame(), Art{"bababa"}) << "a missing tile leaves what the cache held";
     Frame();
     EXPECT_EQ(map.asked, (std::vector{0, 1, 2, 3}));
+
+    map.SetMapSize(9, 1, 2, 1);
+    EXPECT_EQ(Frame(), Art{std::string("babab\0", 6)}) << "a new map starts with a new cache";
 }
 
 TEST_F(BackgroundTest, ATileMapWithoutExtentDrawsNothing) {
