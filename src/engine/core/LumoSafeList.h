@@ -51,12 +51,6 @@ public:
         items_.erase(position);
     }
 
-    /// Stable, in n log n time and without allocating. Positions stay good.
-    template <class Less>
-    void Sort(Less less) {
-        items_.sort(less);
-    }
-
     /// For loops that leave the list alone.
     const std::list<T*>& Items() const { return items_; }
 
