@@ -23,6 +23,30 @@ TEST_F(LayerRendererTest, DrawsByDepthWithNegativeChildrenBehindTheirParent) {
     EXPECT_EQ(Frame(), Art{"-bb-fTfT-"});
 }
 
+TEST_F(LayerRendererTest, TheOrderOfDrawingFollowsEachChangeOnItsOwn) {
+    ShowIn(3, 1);
+    LumoElement& parent = AddTo(world, {}, Picture({"PP"}));
+    LumoElement& first = AddTo(world, {1, 0, 1}, Picture({"aa"}));
+    LumoElement& second = AddTo(world, {2, 0, 0}, Picture({"b"}));
+    parent.GetSorter().SetMode(LumoSortMode::None);
+    first.LinkToElement(parent);
+    second.LinkToElement(parent);
+    EXPECT_EQ(Frame(), Art{"Pab"});
+    first.MoveBy(0, 0, -2);
+    EXPECT_EQ(Frame(), Art{"PPb"}) << "even an unsorted child changes sides";
+    first.MoveBy(0, 0, 2);
+    Frame();
+    parent.GetSorter().SetMode(LumoSortMode::ByZ);
+    EXPECT_EQ(Frame(), Art{"Paa"});
+
+    world.SetPaused(true);
+    AddTo(world, {0, 0, -1}, Picture({"u"}));
+    world.RenderFrame(true);
+    EXPECT_EQ(ArtOf(*viewport.GetTarget()), Art{"uaa"}) << "a paused world is not sorted";
+    world.SetPaused(false);
+    EXPECT_EQ(Frame(), Art{"Paa"});
+}
+
 TEST_F(LayerRendererTest, ClipsToTheViewportAndTheClipRectangleOfTheWorld) {
     viewport.SetTarget(Picture({"######", "######", "######"}));
     viewport.SetRect({1, 1, 99, 99});
