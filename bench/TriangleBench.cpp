@@ -114,7 +114,8 @@ void DrawWithEngine(benchmark::State& state, TexturedFormat format, int area, co
     LumoLMRRasterizer rasterizer;
     const auto drawFrame = [&] {
         rasterizer.BeginFrame(target, 0, 0, kWidth, kHeight);
-        for (Triangle fresh : triangles) rasterizer.DrawElement({&material, fresh, shading.transparency, shading.gouraud});
+        for (Triangle fresh : triangles)
+            rasterizer.DrawElement({&material, fresh, shading.transparency, shading.gouraud});
         rasterizer.EndFrame();
     };
     drawFrame();
@@ -134,10 +135,11 @@ std::vector<MesaVertex> ToMesa(const std::vector<Triangle>& triangles, float tra
     for (const Triangle& triangle : triangles) {
         for (const Lumo3DVertex& v : triangle) {
             const float w = 1 / v.invW;
-            vertices.push_back({{(2 * v.x / kWidth - 1) * w, (2 * v.y / kHeight - 1) * w, (2 * v.z - 1) * w, w},
-                                {v.u, v.v},
-                                {v.diffuse.Red(), v.diffuse.Green(), v.diffuse.Blue(), uint8_t(255 * (1 - transparency))},
-                                {v.specular.Red(), v.specular.Green(), v.specular.Blue(), 0}});
+            vertices.push_back(
+                {{(2 * v.x / kWidth - 1) * w, (2 * v.y / kHeight - 1) * w, (2 * v.z - 1) * w, w},
+                 {v.u, v.v},
+                 {v.diffuse.Red(), v.diffuse.Green(), v.diffuse.Blue(), uint8_t(255 * (1 - transparency))},
+                 {v.specular.Red(), v.specular.Green(), v.specular.Blue(), 0}});
         }
     }
     return vertices;
@@ -209,10 +211,11 @@ const bench::Suite kTriangles([] {
         for (const Shading& shading : kShadings) {
             for (const int area : {50, 2048, 20000}) {
                 const std::string work = std::string(shading.name) + "/" + std::to_string(area);
-                bench::Compare("triangles/" + std::string(format.first) + "/" + work,
-                               [=](benchmark::State& state) { DrawWithEngine(state, format.second, area, shading); },
-                               {{"llvmpipe/" + work, [=](benchmark::State& state) { DrawWithMesa(state, area, shading); },
-                                 format.second == Indexed8 ? 1.0 : 2.0}});
+                bench::Compare(
+                    "triangles/" + std::string(format.first) + "/" + work,
+                    [=](benchmark::State& state) { DrawWithEngine(state, format.second, area, shading); },
+                    {{"llvmpipe/" + work, [=](benchmark::State& state) { DrawWithMesa(state, area, shading); },
+                      format.second == Indexed8 ? 1.0 : 2.0}});
             }
         }
     }
