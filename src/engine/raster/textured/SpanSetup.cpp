@@ -1,5 +1,7 @@
 #include "engine/raster/textured/SpanSetup.h"
 
+#include <algorithm>
+
 #define HWY_TARGET_INCLUDE "engine/raster/textured/SpanSetup.cpp"
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
@@ -14,6 +16,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 constexpr hn::CappedTag<double, TexturedSpans::kRows> kDoubles;
 constexpr hn::Rebind<int32_t, decltype(kDoubles)> kInts;
 constexpr int kSpanLanes = static_cast<int>(hn::MaxLanes(kInts));
+/// The pixels of a span filler's vector, which reads the blocks that its first and last pixels fall in.
+constexpr int kPixelLanes = static_cast<int>(hn::MaxLanes(hn::CappedTag<uint32_t, TexturedSpans::kVector>()));
 using Doubles = hn::Vec<decltype(kDoubles)>;
 using Ints = hn::Vec<decltype(kInts)>;
 
@@ -92,9 +96,13 @@ void InterpolateRows(TexturedSpans& spans, int first, const EdgeRamps& left, con
 void ProjectBlocks(TexturedSpans& spans, int start, int end) {
     for (int span = 0; span < spans.size; span += kSpanLanes) {
         const Ints counts = hn::LoadU(kInts, &spans.counts[span]);
+        // A vector of short spans needs only the blocks that its longest reaches.
+        const Ints present = hn::IfThenElseZero(hn::FirstN(kInts, spans.size - span), counts);
+        const int longest = hn::GetLane(hn::MaxOfLanes(kInts, present));
+        const int last = std::min(end, (longest + kPixelLanes - 1) / kPixelLanes * kPixelLanes);
         Ints first = SplatInt(start);
         TexelPoints from = Project(spans, span, first);
-        for (int block = 0; start + block * TexturedSpans::kBlock < end; ++block) {
+        for (int block = 0; start + block * TexturedSpans::kBlock < last; ++block) {
             const Ints next = hn::Min(first + SplatInt(TexturedSpans::kBlock), counts);
             const TexelPoints to = Project(spans, span, next);
             // A remainder's step is rounded toward zero; a whole block's has nothing to round.

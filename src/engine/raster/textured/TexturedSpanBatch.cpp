@@ -56,8 +56,6 @@ void TexturedSpanBatch::Flush() {
     }
     spans_.pixels[span] = target.pixels + row * target.pitch + first * pixelBytes_;
     spans_.counts[span] = end - first;
-    // The processor does not foresee a jump from row to row.
-    __builtin_prefetch(spans_.pixels[span]);
 
     if (first != origin) AdvanceRamps(span, first - origin, span);
     if (first + RoundUpToVector(end - first) > target.width)

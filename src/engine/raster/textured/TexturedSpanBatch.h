@@ -31,6 +31,7 @@ public:
                 const bool open = left.x < right.x;
                 columns_[span] = open ? textured::ToCell(left.x) : 0;
                 spans_.counts[span] = open ? textured::ToCell(right.x) - columns_[span] : 0;
+                Prefetch(row + span - first, columns_[span]);
                 left.Step();
                 right.Step();
             }
@@ -56,6 +57,13 @@ private:
         std::array<uint16_t, TexturedSpans::kVector> depths;
     };
 
+    /// Asks for a row's first pixel and depth, which a small triangle would otherwise wait for when it is drawn.
+    void Prefetch(ptrdiff_t row, int column) const {
+        const textured::Target& target = context_.target;
+        const ptrdiff_t first = std::clamp(column, 0, std::max(target.width - 1, 0));
+        __builtin_prefetch(target.pixels + row * target.pitch + first * pixelBytes_, 1);
+        if (target.depths) __builtin_prefetch(target.depths + row * target.width + first, 1);
+    }
     /// Cuts a row's span down to what may be seen, and finds its pixels and depths.
     void Place(int span);
     /// Leaves the span its first `kept` pixels, and makes the rest a span of its own.
