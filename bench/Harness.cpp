@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include <hwy/targets.h>
+
 #include "platform/system/Clock.h"
 #include "platform/system/ProcessWide.h"
 
@@ -118,9 +120,41 @@ int PrintComparisons(const BestTimes& times) {
     return shortfalls;
 }
 
+/// Holds the engine's wide loops to the instruction set of this name and those below it, as on a processor that has no
+/// better one. Returns false if this processor does not have it.
+bool HoldTarget(std::string_view name) {
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        if (name != hwy::TargetName(target)) continue;
+        // A lower bit stands for a better set.
+        hwy::DisableTargets(target - 1);
+        return true;
+    }
+    return false;
+}
+
+/// Keeps the pairs that are measured while the engine is held, each with its held target.
+void KeepHeldPairs(std::string_view held) {
+    for (Case& measured : cases) {
+        measured.name += "@" + std::string(held);
+        std::erase_if(measured.peers, [](const Peer& peer) { return peer.heldTarget == 0; });
+        for (Peer& peer : measured.peers) peer.target = peer.heldTarget;
+    }
+    std::erase_if(cases, [](const Case& measured) { return measured.peers.empty(); });
+}
+
 int Run(std::string_view filter, bool once) {
     for (const auto addCases : Suites()) addCases();
+    const char* held = std::getenv("PADDOCK_TARGET");
+    if (held) {
+        if (!HoldTarget(held)) {
+            std::fprintf(stderr, "This processor has no %s, or the engine is not built for it.\n", held);
+            return EXIT_FAILURE;
+        }
+        KeepHeldPairs(held);
+    }
     std::erase_if(cases, [filter](const Case& candidate) { return candidate.name.find(filter) == std::string::npos; });
+    // Most cases have no held pair, so a filter may leave a held run with nothing to do.
+    if (cases.empty() && held) return EXIT_SUCCESS;
     if (cases.empty()) {
         std::fprintf(stderr, "No case has such a name.\n");
         return EXIT_FAILURE;

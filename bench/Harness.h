@@ -21,6 +21,9 @@ struct Peer {
     std::string name;  ///< Peers of one name are measured once, whichever cases they stand beside.
     Body body;         ///< One iteration does the work of one of the case's.
     double target;     ///< The least that the peer's time divided by the case's may be.
+    /// The least ratio while the engine is held to the instruction set named by PADDOCK_TARGET (see bench.sh), which
+    /// only the pairs that have one are measured at. The peer reads its own holds from the environment.
+    double heldTarget = 0;
 };
 
 void Compare(std::string name, Body body, std::vector<Peer> peers);

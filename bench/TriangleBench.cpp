@@ -31,6 +31,7 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kTextureSide = 256;
 constexpr int kPixelsPerFrame = 1'000'000;
+constexpr int kSmallArea = 50;
 
 struct Shading {
     const char* name;
@@ -207,15 +208,26 @@ const bench::Suite kTriangles([] {
     static constexpr std::pair<const char*, TexturedFormat> kFormats[] = {
         {"32", Rgb32}, {"565", Rgb565}, {"555", Rgb555}, {"8", Indexed8}};
 
+    // Small triangles are mostly set-up, which an 8-bit target shares; its pixels cost more than llvmpipe's.
+    const auto getTarget = [](TexturedFormat format, int area) {
+        if (format == Indexed8) return 1.0;
+        return area == kSmallArea ? 4.0 : 2.0;
+    };
+    // Held to 128-bit vectors, as on a processor without AVX2.
+    constexpr double kHeldTarget = 2.0;
+    // llvmpipe reads its vector width once, when the process first draws; bench.sh holds it in a process of its own.
+    const char* width = std::getenv("LP_NATIVE_VECTOR_WIDTH");
+    const std::string peer = width ? "llvmpipe@" + std::string(width) : "llvmpipe";
+
     for (const auto& format : kFormats) {
         for (const Shading& shading : kShadings) {
-            for (const int area : {50, 2048, 20000}) {
+            for (const int area : {kSmallArea, 2048, 20000}) {
                 const std::string work = std::string(shading.name) + "/" + std::to_string(area);
                 bench::Compare(
                     "triangles/" + std::string(format.first) + "/" + work,
                     [=](benchmark::State& state) { DrawWithEngine(state, format.second, area, shading); },
-                    {{"llvmpipe/" + work, [=](benchmark::State& state) { DrawWithMesa(state, area, shading); },
-                      format.second == Indexed8 ? 1.0 : 2.0}});
+                    {{peer + "/" + work, [=](benchmark::State& state) { DrawWithMesa(state, area, shading); },
+                      getTarget(format.second, area), kHeldTarget}});
             }
         }
     }
