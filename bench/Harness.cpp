@@ -145,6 +145,7 @@ void KeepHeldPairs(std::string_view held) {
 int Run(std::string_view filter, bool once) {
     for (const auto addCases : Suites()) addCases();
     const char* held = std::getenv("PADDOCK_TARGET");
+    if (held && *held == '\0') held = nullptr;
     if (held) {
         if (!HoldTarget(held)) {
             std::fprintf(stderr, "This processor has no %s, or the engine is not built for it.\n", held);

@@ -58,11 +58,13 @@ private:
     };
 
     /// Asks for a row's first pixel and depth, which a small triangle would otherwise wait for when it is drawn.
-    void Prefetch(ptrdiff_t row, int column) const {
+    /// Inlined, since the compiler finds that a call of a function that only prefetches has no effect, and leaves it
+    /// out.
+    [[gnu::always_inline]] void Prefetch(ptrdiff_t row, int column) const {
         const textured::Target& target = context_.target;
         const ptrdiff_t first = std::clamp(column, 0, std::max(target.width - 1, 0));
-        __builtin_prefetch(target.pixels + row * target.pitch + first * pixelBytes_, 1);
-        if (target.depths) __builtin_prefetch(target.depths + row * target.width + first, 1);
+        __builtin_prefetch(target.pixels + row * target.pitch + first * pixelBytes_);
+        if (target.depths) __builtin_prefetch(target.depths + row * target.width + first);
     }
     /// Cuts a row's span down to what may be seen, and finds its pixels and depths.
     void Place(int span);
