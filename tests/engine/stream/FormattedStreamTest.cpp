@@ -19,6 +19,13 @@ void Put(LumoFormattedStream& file, int32_t id, size_t length) {
     file.WriteBytes(Bytes(length, 'a' + id));
 }
 
+/// Writes behind a chunk's end, so that it must grow.
+void Append(LumoFormattedStream& file, int32_t id, std::string_view text) {
+    file.OpenChunk(kCanv, id);
+    file.Seek(0, LumoSeek::End);
+    file.WriteBytes(Hex("'" + std::string(text) + "'"));
+}
+
 uint32_t OffsetOf(const LumoFormattedStream& file, int32_t id) { return file.FindChunk(kCanv, id)->offset; }
 
 TEST(LumoFormattedStream, WritesTheseBytes) {
@@ -37,6 +44,42 @@ TEST(LumoFormattedStream, WritesTheseBytes) {
          },
          "'0MFS' 0000000F 'ccabbbb' 00000002 'Canv' 00000002 00000001 0000000B 00000004 00000002 00000008 00000002"
          "'0HDR' 00000001 '0HID' 0000000F 00000044 00000001 0000000A 00000001"},
+        // Without compaction the free list is written as it stands. Freeing 8-10 and 11-14, in either order, leaves
+        // one area of 7 bytes at 8; the freed bytes keep what they held.
+        {[](auto& file) {
+             Put(file, 0, 3), Put(file, 1, 4), Put(file, 2, 2), Put(file, 3, 1);
+             file.DeleteChunk(kCanv, 0), file.DeleteChunk(kCanv, 1);
+             file.SetCompactionBudget(0);
+         },
+         "'0MFS' 00000012 'aaabbbbccd' 00000002 'Canv' 00000002 00000002 0000000F 00000002 00000003 00000011 00000001"
+         "'0HDR' 00000001 '0HID' 00000012 00000044 00000001 00000008 00000007"},
+        {[](auto& file) {
+             Put(file, 0, 3), Put(file, 1, 4), Put(file, 2, 2), Put(file, 3, 1);
+             file.DeleteChunk(kCanv, 1), file.DeleteChunk(kCanv, 0);
+             file.SetCompactionBudget(0);
+         },
+         "'0MFS' 00000012 'aaabbbbccd' 00000002 'Canv' 00000002 00000002 0000000F 00000002 00000003 00000011 00000001"
+         "'0HDR' 00000001 '0HID' 00000012 00000044 00000001 00000008 00000007"},
+        // A: 8-17, a hole of exactly the 5 bytes that A grows by at 18-22, C: 23-32. A grows in place and the hole is
+        // gone, although no area is larger than the growth.
+        {[](auto& file) {
+             Put(file, 0, 10), Put(file, 1, 5), Put(file, 2, 10);
+             file.DeleteChunk(kCanv, 1);
+             Append(file, 0, "xxxxx");
+             file.SetCompactionBudget(0);
+         },
+         "'0MFS' 00000021 'aaaaaaaaaaxxxxxcccccccccc' 00000002 'Canv' 00000002 00000000 00000008 0000000F"
+         "00000002 00000017 0000000A '0HDR' 00000001 '0HID' 00000021 0000003C 00000000"},
+        // Holes of 3 bytes at 8 and at 12; the chunk of 1 byte at 15 grows to 3, cannot grow in place (16 is taken)
+        // and moves to the lower of the two equal largest holes. Its old byte at 15 joins the hole at 12.
+        {[](auto& file) {
+             Put(file, 0, 3), Put(file, 1, 1), Put(file, 2, 3), Put(file, 3, 1), Put(file, 4, 2);
+             file.DeleteChunk(kCanv, 0), file.DeleteChunk(kCanv, 2);
+             Append(file, 3, "xy");
+             file.SetCompactionBudget(0);
+         },
+         "'0MFS' 00000012 'dxybcccdee' 00000002 'Canv' 00000003 00000001 0000000B 00000001 00000003 00000008 00000003"
+         "00000004 00000010 00000002 '0HDR' 00000001 '0HID' 00000012 00000050 00000001 0000000C 00000004"},
     };
     for (const auto& [fill, bytes] : cases) {
         LumoMemoryStream raw;
@@ -75,6 +118,58 @@ TEST(LumoFormattedStream, PlacesChunksByItsRules) {
     EXPECT_EQ(file.FirstUnusedID(kCanv), 0);
     EXPECT_EQ(file.NextUnusedID(kCanv, 1), 3);
     EXPECT_EQ(file.NextUnusedID(kLumoNullCode, 7), 7);
+}
+
+/// A memory stream that notes the size of each read and each write it is asked for.
+class RecordingStream : public LumoMemoryStream {
+public:
+    using LumoMemoryStream::LumoMemoryStream;
+
+    void Read(void* buffer, size_t count) override {
+        calls += " r" + std::to_string(count);
+        LumoMemoryStream::Read(buffer, count);
+    }
+    void Write(const void* buffer, size_t count) override {
+        calls += " w" + std::to_string(count);
+        LumoMemoryStream::Write(buffer, count);
+    }
+
+    std::string calls;
+};
+
+TEST(LumoFormattedStream, CopiesInBlocksOf2048Bytes) {
+    Bytes body(5000);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = i % 251;
+    RecordingStream raw;
+    LumoFormattedStream file(raw);
+    file.OpenChunk(kCanv, 0);
+    file.WriteBytes(body);
+
+    // 5,000 bytes are two blocks of 2,048 and one of 904.
+    RecordingStream destination;
+    file.CopyChunkTo(kCanv, 0, destination);
+    EXPECT_EQ(destination.calls, " w2048 w2048 w904");
+    EXPECT_THAT(destination.GetBytes(), ElementsAreArray(body));
+
+    RecordingStream source(body);
+    file.CopyChunkFrom(source, 5000, kCanv, 1);
+    EXPECT_EQ(source.calls, " r2048 r2048 r904");
+
+    // The copy is sized first, so each block goes from the raw stream to the raw stream and nothing else moves.
+    raw.calls.clear();
+    file.CopyChunk(kCanv, 1, kCanv, 2);
+    EXPECT_EQ(raw.calls, " r2048 w2048 r2048 w2048 r904 w904");
+    file.CopyChunkTo(kCanv, 2, destination);
+    EXPECT_THAT(std::span(destination.GetBytes()).last(5000), ElementsAreArray(body));
+
+    // Copied over a chunk of 3,000 bytes, 4,000 bytes leave it longer still: a block that passes the end grows it by
+    // the whole block, and the second block (bytes 2,048 to 3,999) adds its 1,952 bytes to the 3,000.
+    Put(file, 3, 3000);
+    RecordingStream longer(body);
+    file.CopyChunkFrom(longer, 4000, kCanv, 3);
+    EXPECT_EQ(file.GetSize(), 4952U);
+    file.Seek(0, LumoSeek::Start);
+    EXPECT_THAT(file.ReadBytes(4000), ElementsAreArray(std::span(body).first(4000)));
 }
 
 TEST(LumoFormattedStream, CompactsOnlyAChangedFileAndOnlyWithABudget) {
