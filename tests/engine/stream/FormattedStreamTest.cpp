@@ -283,6 +283,70 @@ TEST(LumoFormattedStream, ReportsEachFailureOfTheRawStream) {
     EXPECT_GT(operation, 20);
 }
 
+using ChunkKey = std::pair<uint32_t, int32_t>;
+using Chunks = std::map<ChunkKey, Bytes>;
+
+/// The chunks of a data file, read by the format alone. On the way it checks what the format promises of the layout:
+/// chunks and free areas never overlap, free areas are merged, ascending and below the last chunk, and the index,
+/// which lists itself as the last type, follows the last chunk directly and ends the file.
+Chunks ReadByTheFormat(std::span<const uint8_t> file) {
+    size_t at = 0;
+    const auto word = [&] {
+        if (at + 4 > file.size()) throw std::out_of_range("the index runs past the end of the file");
+        const uint32_t value =
+            uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 | file[at + 2] << 8 | file[at + 3];
+        at += 4;
+        return value;
+    };
+    EXPECT_EQ(word(), LumoFourCC("0MFS"));
+    const uint32_t indexOffset = word();
+    at = indexOffset;
+
+    Chunks chunks;
+    std::map<uint32_t, uint32_t> used;  // From the start to the end of each chunk with bytes and each free area.
+    const uint32_t typeCount = word();
+    for (uint32_t type = 0; type < typeCount; ++type) {
+        const uint32_t code = word();
+        const uint32_t chunkCount = word();
+        if (type + 1 == typeCount) {
+            EXPECT_EQ(code, LumoFourCC("0HDR"));
+            EXPECT_EQ(chunkCount, 1U);
+        }
+        for (uint32_t chunk = 0; chunk < chunkCount; ++chunk) {
+            const auto id = static_cast<int32_t>(word());
+            const uint32_t offset = word();
+            const uint32_t length = word();
+            if (code == LumoFourCC("0HDR")) {
+                EXPECT_EQ(id, static_cast<int32_t>(LumoFourCC("0HID")));
+                EXPECT_EQ(offset, indexOffset);
+                EXPECT_EQ(uint64_t{offset} + length, file.size());
+                continue;
+            }
+            EXPECT_TRUE(offset >= 8 || (offset == 0 && length == 0)) << offset;
+            EXPECT_LE(uint64_t{offset} + length, indexOffset);
+            EXPECT_TRUE(length == 0 || used.emplace(offset, offset + length).second) << offset;
+            const auto body = file.subspan(std::min<size_t>(offset, indexOffset), length);
+            EXPECT_TRUE(chunks.emplace(ChunkKey{code, id}, Bytes(body.begin(), body.end())).second) << id;
+        }
+    }
+    const uint32_t lastChunk = used.empty() ? 0 : used.rbegin()->first;
+    EXPECT_EQ(indexOffset, used.empty() ? 8 : used.rbegin()->second) << "the index follows the last chunk";
+
+    uint32_t previousEnd = 0;
+    for (uint32_t area = word(); area > 0; --area) {
+        const uint32_t offset = word();
+        const uint32_t length = word();
+        EXPECT_GT(offset, previousEnd) << "ascending and merged";
+        EXPECT_LE(uint64_t{offset} + length, lastChunk) << "below the last chunk";
+        EXPECT_TRUE(length != 0 && used.emplace(offset, offset + length).second) << offset;
+        previousEnd = offset + length;
+    }
+    EXPECT_EQ(at, file.size()) << "the index ends the file";
+    for (auto area = used.begin(); area != used.end() && std::next(area) != used.end(); ++area)
+        EXPECT_LE(area->second, std::next(area)->first) << "overlaps at " << area->first;
+    return chunks;
+}
+
 /// Random operations on a container and on a plain map, which must agree throughout.
 class RandomRun {
 public:
@@ -309,7 +373,7 @@ public:
     }
 
     void Check() {
-        std::map<Key, Bytes> found;
+        Chunks found;
         for (const LumoTypeRecord& type : file_->GetTypes()) {
             for (const LumoChunkRecord& chunk : type.chunks) {
                 LumoMemoryStream body;
@@ -320,8 +384,14 @@ public:
         ASSERT_TRUE(found == model_);
     }
 
+    /// Closing the container writes the file.
+    Chunks Close() {
+        file_.reset();
+        return model_;
+    }
+
 private:
-    using Key = std::pair<uint32_t, int32_t>;
+    using Key = ChunkKey;
 
     uint32_t Below(size_t limit) { return random_() % limit; }
     Key RandomKey() { return {kCanv + Below(3), static_cast<int32_t>(Below(5)) - 1}; }
@@ -374,7 +444,7 @@ private:
 
     LumoStream& raw_;
     std::optional<LumoFormattedStream> file_;
-    std::map<Key, Bytes> model_;
+    Chunks model_;
     std::mt19937 random_{2026};
 };
 
@@ -388,8 +458,11 @@ TEST(LumoFormattedStream, AgreesWithAPlainMapOverMemoryAndOverAFile) {
             run.Step();
             ASSERT_NO_FATAL_FAILURE(run.Check()) << "step " << step;
         }
+        const Chunks model = run.Close();
+        const Bytes written =
+            raw == &memory ? Bytes(memory.GetBytes().begin(), memory.GetBytes().end()) : ReadFile("run.lmr");
+        EXPECT_TRUE(ReadByTheFormat(written) == model);
     }
-    EXPECT_TRUE(std::ranges::equal(memory.GetBytes(), ReadFile("run.lmr")));
     EXPECT_EQ(ReadLog(), "");
 }
 
