@@ -87,7 +87,7 @@ TEST(LumoFormattedStream, WritesTheseBytes) {
             LumoFormattedStream file(raw);
             fill(file);
         }
-        EXPECT_THAT(raw.GetBytes(), ElementsAreArray(Hex(bytes)));
+        EXPECT_THAT(raw.GetBytes(), ElementsAreArray(Hex(bytes))) << bytes;
         EXPECT_FALSE(LumoFormattedStream(raw).FindType(LumoFourCC("0HDR")));
     }
 }
