@@ -29,6 +29,18 @@ void Append(LumoFormattedStream& file, int32_t id, std::string_view text) {
 uint32_t OffsetOf(const LumoFormattedStream& file, int32_t id) { return file.FindChunk(kCanv, id)->offset; }
 
 TEST(LumoFormattedStream, WritesTheseBytes) {
+    // Without compaction the free list is written as it stands. Freeing 8-10 and 11-14, in either order, leaves one
+    // area of 7 bytes at 8; the freed bytes keep what they held.
+    const auto freeTwo = [](int32_t first, int32_t second) {
+        return [=](LumoFormattedStream& file) {
+            Put(file, 0, 3), Put(file, 1, 4), Put(file, 2, 2), Put(file, 3, 1);
+            file.DeleteChunk(kCanv, first), file.DeleteChunk(kCanv, second);
+            file.SetCompactionBudget(0);
+        };
+    };
+    const char* const twoFreed =
+        "'0MFS' 00000012 'aaabbbbccd' 00000002 'Canv' 00000002 00000002 0000000F 00000002 00000003 00000011 00000001"
+        "'0HDR' 00000001 '0HID' 00000012 00000044 00000001 00000008 00000007";
     const std::pair<std::function<void(LumoFormattedStream&)>, const char*> cases[] = {
         {[](auto&) {}, "'0MFS' 00000008 00000001 '0HDR' 00000001 '0HID' 00000008 0000001C 00000000"},
         {[](auto& file) { Put(file, 1, 10); },
@@ -44,22 +56,8 @@ TEST(LumoFormattedStream, WritesTheseBytes) {
          },
          "'0MFS' 0000000F 'ccabbbb' 00000002 'Canv' 00000002 00000001 0000000B 00000004 00000002 00000008 00000002"
          "'0HDR' 00000001 '0HID' 0000000F 00000044 00000001 0000000A 00000001"},
-        // Without compaction the free list is written as it stands. Freeing 8-10 and 11-14, in either order, leaves
-        // one area of 7 bytes at 8; the freed bytes keep what they held.
-        {[](auto& file) {
-             Put(file, 0, 3), Put(file, 1, 4), Put(file, 2, 2), Put(file, 3, 1);
-             file.DeleteChunk(kCanv, 0), file.DeleteChunk(kCanv, 1);
-             file.SetCompactionBudget(0);
-         },
-         "'0MFS' 00000012 'aaabbbbccd' 00000002 'Canv' 00000002 00000002 0000000F 00000002 00000003 00000011 00000001"
-         "'0HDR' 00000001 '0HID' 00000012 00000044 00000001 00000008 00000007"},
-        {[](auto& file) {
-             Put(file, 0, 3), Put(file, 1, 4), Put(file, 2, 2), Put(file, 3, 1);
-             file.DeleteChunk(kCanv, 1), file.DeleteChunk(kCanv, 0);
-             file.SetCompactionBudget(0);
-         },
-         "'0MFS' 00000012 'aaabbbbccd' 00000002 'Canv' 00000002 00000002 0000000F 00000002 00000003 00000011 00000001"
-         "'0HDR' 00000001 '0HID' 00000012 00000044 00000001 00000008 00000007"},
+        {freeTwo(0, 1), twoFreed},
+        {freeTwo(1, 0), twoFreed},
         // A: 8-17, a hole of exactly the 5 bytes that A grows by at 18-22, C: 23-32. A grows in place and the hole is
         // gone, although no area is larger than the growth.
         {[](auto& file) {
