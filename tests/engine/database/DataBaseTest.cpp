@@ -138,6 +138,24 @@ TEST_F(DataBaseTest, TheBudgetUnloadsTheOldestOfAllDataBases) {
     EXPECT_EQ(LumoPurgeAll(0), 2);
 }
 
+TEST_F(DataBaseTest, APurgeStopsOnceWhatItUnloadedAddsUpToTheBytes) {
+    const std::function<int32_t(uint32_t)> purges[] = {[&](uint32_t bytes) { return database->Purge(bytes); },
+                                                       [](uint32_t bytes) { return LumoPurgeAll(bytes); }};
+    // Oldest first, the objects weigh 100, 200 and 300 bytes: 100 is reached by the first, 101 to 300 by the second.
+    const struct {
+        uint32_t bytes;
+        int32_t count;
+    } cases[] = {{1, 1}, {100, 1}, {101, 2}, {300, 2}, {301, 3}, {601, 3}};
+    for (const auto& purge : purges) {
+        for (const auto& [bytes, count] : cases) {
+            Store(1, 100), Store(2, 200), Store(3, 300);
+            EXPECT_EQ(purge(bytes), count) << bytes;
+            for (int32_t id = 1; id <= 3; ++id) EXPECT_EQ(database->IsLoaded(kNote, id), id > count) << bytes;
+            database->Purge(0);
+        }
+    }
+}
+
 TEST_F(DataBaseTest, ALoadDoesNotWeighTheOtherObjectsAgain) {
     std::vector<LumoDBLock<Note>> locks;
     for (int32_t id = 0; id < 100; ++id) {

@@ -19,9 +19,28 @@ void Put(LumoFormattedStream& file, int32_t id, size_t length) {
     file.WriteBytes(Bytes(length, 'a' + id));
 }
 
+/// Writes behind a chunk's end, so that it must grow.
+void Append(LumoFormattedStream& file, int32_t id, std::string_view text) {
+    file.OpenChunk(kCanv, id);
+    file.Seek(0, LumoSeek::End);
+    file.WriteBytes(Hex("'" + std::string(text) + "'"));
+}
+
 uint32_t OffsetOf(const LumoFormattedStream& file, int32_t id) { return file.FindChunk(kCanv, id)->offset; }
 
 TEST(LumoFormattedStream, WritesTheseBytes) {
+    // Without compaction the free list is written as it stands. Freeing 8-10 and 11-14, in either order, leaves one
+    // area of 7 bytes at 8; the freed bytes keep what they held.
+    const auto freeTwo = [](int32_t first, int32_t second) {
+        return [=](LumoFormattedStream& file) {
+            Put(file, 0, 3), Put(file, 1, 4), Put(file, 2, 2), Put(file, 3, 1);
+            file.DeleteChunk(kCanv, first), file.DeleteChunk(kCanv, second);
+            file.SetCompactionBudget(0);
+        };
+    };
+    const char* const twoFreed =
+        "'0MFS' 00000012 'aaabbbbccd' 00000002 'Canv' 00000002 00000002 0000000F 00000002 00000003 00000011 00000001"
+        "'0HDR' 00000001 '0HID' 00000012 00000044 00000001 00000008 00000007";
     const std::pair<std::function<void(LumoFormattedStream&)>, const char*> cases[] = {
         {[](auto&) {}, "'0MFS' 00000008 00000001 '0HDR' 00000001 '0HID' 00000008 0000001C 00000000"},
         {[](auto& file) { Put(file, 1, 10); },
@@ -37,6 +56,28 @@ TEST(LumoFormattedStream, WritesTheseBytes) {
          },
          "'0MFS' 0000000F 'ccabbbb' 00000002 'Canv' 00000002 00000001 0000000B 00000004 00000002 00000008 00000002"
          "'0HDR' 00000001 '0HID' 0000000F 00000044 00000001 0000000A 00000001"},
+        {freeTwo(0, 1), twoFreed},
+        {freeTwo(1, 0), twoFreed},
+        // A: 8-17, a hole of exactly the 5 bytes that A grows by at 18-22, C: 23-32. A grows in place and the hole is
+        // gone, although no area is larger than the growth.
+        {[](auto& file) {
+             Put(file, 0, 10), Put(file, 1, 5), Put(file, 2, 10);
+             file.DeleteChunk(kCanv, 1);
+             Append(file, 0, "xxxxx");
+             file.SetCompactionBudget(0);
+         },
+         "'0MFS' 00000021 'aaaaaaaaaaxxxxxcccccccccc' 00000002 'Canv' 00000002 00000000 00000008 0000000F"
+         "00000002 00000017 0000000A '0HDR' 00000001 '0HID' 00000021 0000003C 00000000"},
+        // Holes of 3 bytes at 8 and at 12; the chunk of 1 byte at 15 grows to 3, cannot grow in place (16 is taken)
+        // and moves to the lower of the two equal largest holes. Its old byte at 15 joins the hole at 12.
+        {[](auto& file) {
+             Put(file, 0, 3), Put(file, 1, 1), Put(file, 2, 3), Put(file, 3, 1), Put(file, 4, 2);
+             file.DeleteChunk(kCanv, 0), file.DeleteChunk(kCanv, 2);
+             Append(file, 3, "xy");
+             file.SetCompactionBudget(0);
+         },
+         "'0MFS' 00000012 'dxybcccdee' 00000002 'Canv' 00000003 00000001 0000000B 00000001 00000003 00000008 00000003"
+         "00000004 00000010 00000002 '0HDR' 00000001 '0HID' 00000012 00000050 00000001 0000000C 00000004"},
     };
     for (const auto& [fill, bytes] : cases) {
         LumoMemoryStream raw;
@@ -44,7 +85,7 @@ TEST(LumoFormattedStream, WritesTheseBytes) {
             LumoFormattedStream file(raw);
             fill(file);
         }
-        EXPECT_THAT(raw.GetBytes(), ElementsAreArray(Hex(bytes)));
+        EXPECT_THAT(raw.GetBytes(), ElementsAreArray(Hex(bytes))) << bytes;
         EXPECT_FALSE(LumoFormattedStream(raw).FindType(LumoFourCC("0HDR")));
     }
 }
@@ -75,6 +116,58 @@ TEST(LumoFormattedStream, PlacesChunksByItsRules) {
     EXPECT_EQ(file.FirstUnusedID(kCanv), 0);
     EXPECT_EQ(file.NextUnusedID(kCanv, 1), 3);
     EXPECT_EQ(file.NextUnusedID(kLumoNullCode, 7), 7);
+}
+
+/// A memory stream that notes the size of each read and each write it is asked for.
+class RecordingStream : public LumoMemoryStream {
+public:
+    using LumoMemoryStream::LumoMemoryStream;
+
+    void Read(void* buffer, size_t count) override {
+        calls += " r" + std::to_string(count);
+        LumoMemoryStream::Read(buffer, count);
+    }
+    void Write(const void* buffer, size_t count) override {
+        calls += " w" + std::to_string(count);
+        LumoMemoryStream::Write(buffer, count);
+    }
+
+    std::string calls;
+};
+
+TEST(LumoFormattedStream, CopiesInBlocksOf2048Bytes) {
+    Bytes body(5000);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = i % 251;
+    RecordingStream raw;
+    LumoFormattedStream file(raw);
+    file.OpenChunk(kCanv, 0);
+    file.WriteBytes(body);
+
+    // 5,000 bytes are two blocks of 2,048 and one of 904.
+    RecordingStream destination;
+    file.CopyChunkTo(kCanv, 0, destination);
+    EXPECT_EQ(destination.calls, " w2048 w2048 w904");
+    EXPECT_THAT(destination.GetBytes(), ElementsAreArray(body));
+
+    RecordingStream source(body);
+    file.CopyChunkFrom(source, 5000, kCanv, 1);
+    EXPECT_EQ(source.calls, " r2048 r2048 r904");
+
+    // The copy is sized first, so each block goes from the raw stream to the raw stream and nothing else moves.
+    raw.calls.clear();
+    file.CopyChunk(kCanv, 1, kCanv, 2);
+    EXPECT_EQ(raw.calls, " r2048 w2048 r2048 w2048 r904 w904");
+    file.CopyChunkTo(kCanv, 2, destination);
+    EXPECT_THAT(std::span(destination.GetBytes()).last(5000), ElementsAreArray(body));
+
+    // Copied over a chunk of 3,000 bytes, 4,000 bytes leave it longer still: a block that passes the end grows it by
+    // the whole block, and the second block (bytes 2,048 to 3,999) adds its 1,952 bytes to the 3,000.
+    Put(file, 3, 3000);
+    RecordingStream longer(body);
+    file.CopyChunkFrom(longer, 4000, kCanv, 3);
+    EXPECT_EQ(file.GetSize(), 4952U);
+    file.Seek(0, LumoSeek::Start);
+    EXPECT_THAT(file.ReadBytes(4000), ElementsAreArray(std::span(body).first(4000)));
 }
 
 TEST(LumoFormattedStream, CompactsOnlyAChangedFileAndOnlyWithABudget) {
@@ -188,6 +281,70 @@ TEST(LumoFormattedStream, ReportsEachFailureOfTheRawStream) {
     EXPECT_GT(operation, 20);
 }
 
+using ChunkKey = std::pair<uint32_t, int32_t>;
+using Chunks = std::map<ChunkKey, Bytes>;
+
+/// The chunks of a data file, read by the format alone. On the way it checks what the format promises of the layout:
+/// chunks and free areas never overlap, free areas are merged, ascending and below the last chunk, and the index,
+/// which lists itself as the last type, follows the last chunk directly and ends the file.
+Chunks ReadByTheFormat(std::span<const uint8_t> file) {
+    size_t at = 0;
+    const auto word = [&] {
+        if (at + 4 > file.size()) throw std::out_of_range("the index runs past the end of the file");
+        const uint32_t value =
+            uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 | file[at + 2] << 8 | file[at + 3];
+        at += 4;
+        return value;
+    };
+    EXPECT_EQ(word(), LumoFourCC("0MFS"));
+    const uint32_t indexOffset = word();
+    at = indexOffset;
+
+    Chunks chunks;
+    std::map<uint32_t, uint32_t> used;  // From the start to the end of each chunk with bytes and each free area.
+    const uint32_t typeCount = word();
+    for (uint32_t type = 0; type < typeCount; ++type) {
+        const uint32_t code = word();
+        const uint32_t chunkCount = word();
+        if (type + 1 == typeCount) {
+            EXPECT_EQ(code, LumoFourCC("0HDR"));
+            EXPECT_EQ(chunkCount, 1U);
+        }
+        for (uint32_t chunk = 0; chunk < chunkCount; ++chunk) {
+            const auto id = static_cast<int32_t>(word());
+            const uint32_t offset = word();
+            const uint32_t length = word();
+            if (code == LumoFourCC("0HDR")) {
+                EXPECT_EQ(id, static_cast<int32_t>(LumoFourCC("0HID")));
+                EXPECT_EQ(offset, indexOffset);
+                EXPECT_EQ(uint64_t{offset} + length, file.size());
+                continue;
+            }
+            EXPECT_TRUE(offset >= 8 || (offset == 0 && length == 0)) << offset;
+            EXPECT_LE(uint64_t{offset} + length, indexOffset);
+            EXPECT_TRUE(length == 0 || used.emplace(offset, offset + length).second) << offset;
+            const auto body = file.subspan(std::min<size_t>(offset, indexOffset), length);
+            EXPECT_TRUE(chunks.emplace(ChunkKey{code, id}, Bytes(body.begin(), body.end())).second) << id;
+        }
+    }
+    const uint32_t lastChunk = used.empty() ? 0 : used.rbegin()->first;
+    EXPECT_EQ(indexOffset, used.empty() ? 8 : used.rbegin()->second) << "the index follows the last chunk";
+
+    uint32_t previousEnd = 0;
+    for (uint32_t area = word(); area > 0; --area) {
+        const uint32_t offset = word();
+        const uint32_t length = word();
+        EXPECT_GT(offset, previousEnd) << "ascending and merged";
+        EXPECT_LE(uint64_t{offset} + length, lastChunk) << "below the last chunk";
+        EXPECT_TRUE(length != 0 && used.emplace(offset, offset + length).second) << offset;
+        previousEnd = offset + length;
+    }
+    EXPECT_EQ(at, file.size()) << "the index ends the file";
+    for (auto area = used.begin(); area != used.end() && std::next(area) != used.end(); ++area)
+        EXPECT_LE(area->second, std::next(area)->first) << "overlaps at " << area->first;
+    return chunks;
+}
+
 /// Random operations on a container and on a plain map, which must agree throughout.
 class RandomRun {
 public:
@@ -214,7 +371,7 @@ public:
     }
 
     void Check() {
-        std::map<Key, Bytes> found;
+        Chunks found;
         for (const LumoTypeRecord& type : file_->GetTypes()) {
             for (const LumoChunkRecord& chunk : type.chunks) {
                 LumoMemoryStream body;
@@ -225,8 +382,14 @@ public:
         ASSERT_TRUE(found == model_);
     }
 
+    /// Closing the container writes the file.
+    Chunks Close() {
+        file_.reset();
+        return model_;
+    }
+
 private:
-    using Key = std::pair<uint32_t, int32_t>;
+    using Key = ChunkKey;
 
     uint32_t Below(size_t limit) { return random_() % limit; }
     Key RandomKey() { return {kCanv + Below(3), static_cast<int32_t>(Below(5)) - 1}; }
@@ -279,7 +442,7 @@ private:
 
     LumoStream& raw_;
     std::optional<LumoFormattedStream> file_;
-    std::map<Key, Bytes> model_;
+    Chunks model_;
     std::mt19937 random_{2026};
 };
 
@@ -293,8 +456,11 @@ TEST(LumoFormattedStream, AgreesWithAPlainMapOverMemoryAndOverAFile) {
             run.Step();
             ASSERT_NO_FATAL_FAILURE(run.Check()) << "step " << step;
         }
+        const Chunks model = run.Close();
+        const Bytes written =
+            raw == &memory ? Bytes(memory.GetBytes().begin(), memory.GetBytes().end()) : ReadFile("run.lmr");
+        EXPECT_TRUE(ReadByTheFormat(written) == model);
     }
-    EXPECT_TRUE(std::ranges::equal(memory.GetBytes(), ReadFile("run.lmr")));
     EXPECT_EQ(ReadLog(), "");
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/blit/LumoPixelState.h"
 #include "engine/core/LumoScope.h"
+#include "engine/graphics/Pictures.h"
 #include "engine/graphics/colour/LumoPalette.h"
 #include "engine/graphics/worlds/LumoDeepMaskWorld.h"
 #include "engine/graphics/worlds/LumoKeyedPixmapWorld.h"
@@ -74,6 +75,32 @@ TEST(LumoCompBlitterWorldTest, CompilesFromAnyFormatAndDrawsClippedAtTheDestinat
             EXPECT_EQ(Spell(target), "bRRRGbbbRbGb");
         }
     }
+}
+
+TEST(LumoCompBlitterWorldTest, TheFirstPixelInTheKeyColourGivesTheKeyOfEveryRow) {
+    // Indices 1 and 2 both show the key colour. The first of them met, the 2 at (1, 0), is the key of the whole image,
+    // so the 1 at (0, 1) is drawn and the 2 at (1, 1) is not.
+    const auto palette = MakePalette({kRed, kMagenta, kMagenta});
+    LumoKeyedPixmapWorld source, target;
+    for (LumoKeyedPixmapWorld* world : {&source, &target}) {
+        world->SetPalette(palette.get());
+        world->Create(3, 2, nullptr, std::nullopt, 8);
+    }
+    SetValues(source, {0, 2, 0, 1, 2, 0});
+    SetValues(target, Values(6, 3));
+    LumoCompBlitterWorld sprite;
+    sprite.SetPalette(palette.get());
+    sprite.Compile(source, kMagenta);
+    sprite.DrawTo(target, 0, 0);
+    EXPECT_EQ(GetValues(target), (Values{0, 3, 0, 1, 3, 0}));
+    EXPECT_TRUE(IsKeyAt(sprite, 1, 1));
+    EXPECT_FALSE(IsKeyAt(sprite, 0, 1));
+}
+
+TEST(LumoCompBlitterWorldTest, NormalizesDepthsToThoseItCanDraw) {
+    LumoCompBlitterWorld world;
+    const std::pair<int, int> cases[] = {{1, 8}, {4, 8}, {8, 8}, {15, 15}, {16, 16}, {24, 32}, {32, 32}, {40, 32}};
+    for (const auto& [asked, depth] : cases) EXPECT_EQ(world.NormalizeDepth(asked), depth) << asked;
 }
 
 TEST(LumoCompBlitterWorldTest, BlendsInTheDestinationsLayoutAndPalette) {
