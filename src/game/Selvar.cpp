@@ -10,6 +10,15 @@ namespace {
 
 constexpr std::string_view kSharedDataFiles[] = {"commonhd.lmr", "common.lmr"};
 
+/// Each of them may be on the hard disk, on the disc or on both, but the hard disk has at least one.
+std::vector<std::string> DataFiles() {
+    std::vector<std::string> files(std::begin(kSharedDataFiles), std::end(kSharedDataFiles));
+    for (const std::string_view scene : {IntroMovieNode::kName, YardNode::kName})
+        files.push_back(std::string(scene) + ".lmr");
+    files.emplace_back(YardNode::kCacheFile);
+    return files;
+}
+
 }  // namespace
 
 std::string Selvar::LoadString(QxStringId id) const { return std::string(StringTableEntry(id)); }
@@ -28,7 +37,7 @@ std::unique_ptr<QxNode> Selvar::CreateNewNode(std::string_view name) {
 }
 
 void Selvar::Run() {
-    if (!CheckCD()) return Quit();
+    if (!CheckCD() || !CheckHD(DataFiles())) return Quit();
     PrepareGame();
     QxApplication::Run();
 }

@@ -14,7 +14,7 @@ public:
     /// A name that no scene has gives the yard.
     std::unique_ptr<QxNode> CreateNewNode(std::string_view name) override;
 
-    /// Asks for the disc, prepares the game, and plays until the program quits.
+    /// Asks for the disc, makes sure of the HD folder, prepares the game, and plays until the program quits.
     void Run() override;
 
     /// Opens the shared data files and asks for the first scene.

@@ -15,14 +15,17 @@ constexpr std::string_view StringTableEntry(QxStringId id) {
                    "Please check \"Desktop Width\", \"Desktop Height\" and \"Desktop Depth\" in its settings.";
         case QxStringId::NotInstalled:
             return "Paddock does not know where its data files are.\n"
-                   "Please set \"HD Path\" and \"CD Path\" in the file settings.toml beside the program.";
+                   "Please set \"HD Path\" and \"CD Path\" in the file {file}.";
         case QxStringId::InsertDisc:
             return "Paddock cannot find common.lmr in its CD folder.\n"
-                   "Please insert the disc, or correct \"CD Path\" in the file settings.toml beside the program.";
+                   "Please insert the disc, or correct \"CD Path\" in the file {file}.";
         case QxStringId::Title: return "Paddock";
         case QxStringId::UnexpectedError:
             return "Paddock has met an unexpected error and must stop.\n"
                    "A data file may be missing or damaged; the file log.txt beside the program tells more.";
+        case QxStringId::NoDataFiles:
+            return "Paddock cannot find its data files in its HD folder.\n"
+                   "Please correct \"HD Path\" in the file {file}.";
         default: return {};
     }
 }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr std::string_view kCacheFile = "yard.lmr.cache";
 constexpr std::string_view kPointer = "pointer";
 constexpr std::string_view kMusic = "yard music";
 constexpr int kMusicChannel = 13;

@@ -7,6 +7,8 @@
 class YardNode : public QxNode {
 public:
     static constexpr std::string_view kName = "yard";
+    /// Holds the movies of some of the yard's anims.
+    static constexpr std::string_view kCacheFile = "yard.lmr.cache";
 
     explicit YardNode(QxApplication& application);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/system/Settings.h"
 #include "sample/art/Sounds.h"
 #include "support/SampleInstallation.h"
 #include "support/VirtualDisplay.h"
@@ -180,10 +181,15 @@ TEST_P(ProgramScreenTest, ASecondCopyBringsTheFirstForwardAndClosingEndsIt) {
 INSTANTIATE_TEST_SUITE_P(On, ProgramScreenTest, testing::Bool(),
                          [](const auto& screen) { return screen.param ? "DirectDraw" : "Gdi"; });
 
+/// Under the test's own configuration folder.
+std::string UserFile() { return platform::Settings::UserFile("Dovrin", "Paddock", "1.0"); }
+
 TEST_F(ProgramTest, SaysWhichFolderSettingIsMissing) {
     WriteText("settings.toml", "'HD Path' = 'sample/hd'");
     const std::string errors = Failure("Return");
-    EXPECT_THAT(errors, HasSubstr("paddock: Paddock does not know where its data files are."));
+    EXPECT_THAT(errors, HasSubstr("paddock: Paddock does not know where its data files are.\n"
+                                  "Please set \"HD Path\" and \"CD Path\" in the file " +
+                                  UserFile() + ".\n"));
     EXPECT_THAT(errors, HasSubstr("The setting \"CD Path\" cannot be read."));
     EXPECT_THAT(errors, testing::Not(HasSubstr("common.lmr")));
 }
@@ -191,6 +197,21 @@ TEST_F(ProgramTest, SaysWhichFolderSettingIsMissing) {
 TEST_F(ProgramTest, AsksForTheDisc) {
     fs::remove("sample/cd/common.lmr");
     EXPECT_THAT(Failure("Escape"), HasSubstr("paddock: Paddock cannot find common.lmr in its CD folder."));
+}
+
+TEST_F(ProgramTest, EndsWithAReasonWhereItCannotPlay) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"'Use DirectDraw' = 0\n'Desktop Width' = 320\n'Desktop Height' = 200",
+         "paddock: Paddock needs a display of at least 640 x 480 pixels and 256 colours."},
+        {"'HD Path' = 'sample/nowhere'",
+         "paddock: Paddock cannot find its data files in its HD folder.\n"
+         "Please correct \"HD Path\" in the file " +
+             UserFile() + ".\nNot found: sample/nowhere/\n"},
+    };
+    for (const auto& [settings, reason] : cases) {
+        WriteUserSettings(settings);
+        EXPECT_THAT(Failure("Return"), HasSubstr(reason)) << settings;
+    }
 }
 
 TEST_F(ProgramTest, NamesADamagedSceneFile) {

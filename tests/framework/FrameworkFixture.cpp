@@ -125,7 +125,13 @@ void RecordingScene::ScriptCommand(std::string_view script, std::string_view com
 }
 
 std::string TestApplication::LoadString(QxStringId id) const {
-    return id == QxStringId::EngineError ? "" : Line("string", static_cast<int>(id));
+    switch (id) {
+        case QxStringId::EngineError: return "";
+        case QxStringId::NotInstalled:
+        case QxStringId::InsertDisc:
+        case QxStringId::NoDataFiles: return Line("string", static_cast<int>(id), "in", kQxSettingsFileMark);
+        default: return Line("string", static_cast<int>(id));
+    }
 }
 
 std::unique_ptr<QxNode> TestApplication::CreateNewNode(std::string_view name) {

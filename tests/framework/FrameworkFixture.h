@@ -63,7 +63,8 @@ private:
     EventLog& events_;
 };
 
-/// Builds a RecordingScene for any name. Entry n of its string table is "string n", and it has no entry 8.
+/// Builds a RecordingScene for any name. Entry n of its string table is "string n", and it has no entry 8. The folder
+/// messages name their settings file: "string 3 in /the/file.toml".
 class TestApplication : public QxApplication {
 public:
     explicit TestApplication(EventLog& events) : events_(events) {}

@@ -8,8 +8,10 @@
 #include "framework/anim/Qx2DAnim.h"
 #include "framework/scene/QxNode.h"
 #include "game/Selvar.h"
+#include "game/StringTable.h"
 #include "platform/display/DisplayDriver.h"
 #include "platform/display/Input.h"
+#include "platform/display/MessageBox.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProcessWide.h"
 #include "support/Allocations.h"
@@ -124,6 +126,63 @@ TEST_F(GameTest, TheYardLooksTheSameOnEveryDesktop) {
         EXPECT_GT(ColorAt(kOnThePointer).red, ColorAt(kOnThePointer).blue) << "not the sky";
         game.reset();
         platform::ShutDown();
+    }
+}
+
+TEST_F(GameTest, SaysInABoxWhatKeepsItFromStarting) {
+    const std::string user = platform::Settings::UserFile("Dovrin", "Paddock", "1.0").string();
+    const std::string installed = std::filesystem::absolute("settings.toml").string();
+    const std::string insertDisc =
+        "Paddock cannot find common.lmr in its CD folder.\n"
+        "Please insert the disc, or correct \"CD Path\" in the file ";
+    struct Case {
+        std::string settings;
+        const char* removed;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"'Use DirectDraw' = 0\n'Desktop Width' = 320\n'Desktop Height' = 200",
+         "",
+         {std::string(StringTableEntry(QxStringId::NoDisplayMode)),
+          std::string(StringTableEntry(QxStringId::UnexpectedError))}},
+        {"'HD Path' = 'sample/nowhere'",
+         "",
+         {"Paddock cannot find its data files in its HD folder.\nPlease correct \"HD Path\" in the file " + user +
+          "."}},
+        {"",
+         "sample/hd",
+         {"Paddock cannot find its data files in its HD folder.\n"
+          "Please correct \"HD Path\" in the file " +
+          installed + "."}},
+        {"'CD Path' = 'sample/hd'", "", {insertDisc + user + "."}},
+        {"", "sample/cd/common.lmr", {insertDisc + installed + "."}},
+        {"'CD Path' = 1",
+         "",
+         {"Paddock does not know where its data files are.\n"
+          "Please set \"HD Path\" and \"CD Path\" in the file " +
+          user + "."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings + c.removed);
+        WriteUserSettings(c.settings);
+        if (*c.removed) std::filesystem::remove_all(c.removed);
+        LumoWinStoreStartInfo("");
+        game.emplace();
+        ASSERT_FALSE(platform::Screen::Get().SetDesktop(game->ReadDisplaySettings().desktop));
+        game->init();
+        user::CloseWindow();  // Should the game get as far as its main loop, that ends it.
+        if (!game->IsQuitting()) game->Run();
+        EXPECT_TRUE(game->HasFailed());
+        std::vector<std::string> boxes;
+        for (const platform::MessageBox& box : platform::ShownMessageBoxes()) boxes.push_back(box.text);
+        EXPECT_EQ(boxes, c.boxes);
+        game.reset();
+        platform::ShutDown();
+        if (*c.removed) {
+            std::filesystem::remove_all("sample");
+            std::filesystem::remove("settings.toml");
+            InstallSample();
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "framework/application/QxApplication.h"
 
+#include <algorithm>
+
 #include "engine/core/LumoError.h"
 #include "engine/core/LumoLog.h"
 #include "engine/core/LumoScope.h"
@@ -57,14 +59,24 @@ QxApplication::~QxApplication() {
 
 bool QxApplication::CheckCD() {
     const std::string witness = cdPath_ + "common.lmr";
+    const std::string text = GetMessageText(QxStringId::InsertDisc, cdSettingsFile_);
     while (!platform::FileExists(witness)) {
-        if (ShowMessage(QxStringId::InsertDisc, platform::MessageBoxButtons::RetryCancel) !=
-            platform::MessageBoxAnswer::Retry) {
-            NoteFailure(QxStringId::InsertDisc, "Not found: " + platform::ResolvePath(witness).string());
+        if (ShowText(text, platform::MessageBoxButtons::RetryCancel) != platform::MessageBoxAnswer::Retry) {
+            NoteFailure(text, "Not found: " + platform::ResolvePath(witness).string());
             return false;
         }
     }
     return true;
+}
+
+bool QxApplication::CheckHD(std::span<const std::string> dataFiles) {
+    if (std::ranges::any_of(dataFiles, [&](const std::string& name) { return platform::FileExists(hdPath_ + name); }))
+        return true;
+    const std::string folder = platform::ResolvePath(hdPath_).string();
+    TellFailure(QxStringId::NoDataFiles,
+                platform::FileExists(hdPath_) ? "None of the data files is in " + folder : "Not found: " + folder,
+                hdSettingsFile_);
+    return false;
 }
 
 void QxApplication::Quit() {
@@ -76,26 +88,42 @@ void QxApplication::Quit() {
 }
 
 void QxApplication::QuitOnError(const LumoError& error) {
-    NoteFailure(QxStringId::EngineError, error.what());
-    ShowMessage(QxStringId::EngineError);
+    TellFailure(QxStringId::EngineError, error.what());
     Quit();
 }
 
-void QxApplication::NoteFailure(QxStringId id, std::string_view detail) {
-    if (!failure_) failure_ = GetMessageText(id).append("\n").append(detail);
+void QxApplication::NoteFailure(std::string_view text, std::string_view detail) {
+    if (!failure_) failure_ = std::string(text).append("\n").append(detail);
 }
 
-std::string QxApplication::GetMessageText(QxStringId id) const {
+void QxApplication::TellFailure(QxStringId id, std::string_view detail, const std::filesystem::path& settingsFile) {
+    const std::string text = GetMessageText(id, settingsFile);
+    NoteFailure(text, detail);
+    ShowText(text);
+}
+
+std::string QxApplication::GetMessageText(QxStringId id, const std::filesystem::path& settingsFile) const {
     std::string text = LoadString(id);
-    return text.empty() && id == QxStringId::EngineError ? LoadString(QxStringId::UnexpectedError) : text;
+    if (text.empty() && id == QxStringId::EngineError) text = LoadString(QxStringId::UnexpectedError);
+    if (const size_t mark = text.find(kQxSettingsFileMark); mark != std::string::npos) {
+        std::error_code error;
+        std::filesystem::path file = SettingsFileToCorrect(settingsFile);
+        if (std::filesystem::path full = std::filesystem::absolute(file, error); !error) file = std::move(full);
+        text.replace(mark, kQxSettingsFileMark.size(), file.lexically_normal().string());
+    }
+    return text;
 }
 
 platform::MessageBoxAnswer QxApplication::ShowMessage(QxStringId id, platform::MessageBoxButtons buttons) {
+    return ShowText(GetMessageText(id), buttons);
+}
+
+platform::MessageBoxAnswer QxApplication::ShowText(const std::string& text, platform::MessageBoxButtons buttons) {
     RestoreGdiScreen();
     platform::ShowCursor(true);
     const LumoScopeExit hideCursor([] { platform::ShowCursor(false); });
     const LumoScopedValue suspended(QxDrawSuspended, true);
-    return platform::ShowMessageBox(GetMessageText(id), LoadString(QxStringId::Title), buttons);
+    return platform::ShowMessageBox(text, LoadString(QxStringId::Title), buttons);
 }
 
 void QxApplication::RestoreGdiScreen() {

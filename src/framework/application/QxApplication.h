@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -51,7 +53,12 @@ enum class QxStringId {
     Title = 5,
     UnexpectedError = 6,  ///< Shown in place of `EngineError` where the table lacks that.
     EngineError = 8,
+    NoDataFiles = 9,
 };
+
+/// In the texts of `NotInstalled`, `InsertDisc` and `NoDataFiles`, this stands for the settings file in which the
+/// folder is to be corrected: the one that holds the value, else the user's.
+inline constexpr std::string_view kQxSettingsFileMark = "{file}";
 
 enum class QxFade { In, Out };
 
@@ -103,6 +110,10 @@ public:
 
     /// Asks for the disc until "common.lmr" is in the CD folder. False, and `HasFailed`, when the user gives up.
     virtual bool CheckCD();
+
+    /// Whether the HD folder holds any of these data files. When it holds none, or is not there, the user is told, and
+    /// the application `HasFailed`.
+    bool CheckHD(std::span<const std::string> dataFiles);
 
     /// Fades out, tells the scene, and lets the main loop end after its current pass.
     virtual void Quit();
@@ -264,11 +275,23 @@ private:
     void StartEngine();
     void OpenDisplay();
     void StartSound();
-    bool ReadFolder(const std::string& name, bool tryDebugPath, std::string& folder);
+    /// False when the user has been told that the setting cannot be read.
+    bool ReadFolder(const std::string& name, bool tryDebugPath, std::string& folder,
+                    std::filesystem::path& settingsFile);
     bool IsSettingOn(std::string_view name, bool defaultValue);
+    /// As `ReadRegistryString`, and names the file that held the value, usable or not; empty when none did.
+    std::error_code ReadSettingText(std::string_view name, std::string_view defaultValue, std::string& value,
+                                    std::filesystem::path& file);
     std::error_code LogOutcome(const platform::SettingOutcome& outcome, const char* verb, std::string_view name);
-    std::string GetMessageText(QxStringId id) const;
-    void NoteFailure(QxStringId id, std::string_view detail);
+    /// The file that holds a value, else the file in which a new one belongs.
+    std::filesystem::path SettingsFileToCorrect(const std::filesystem::path& holder) const;
+    /// With the settings file of `kQxSettingsFileMark`, as a full path.
+    std::string GetMessageText(QxStringId id, const std::filesystem::path& settingsFile = {}) const;
+    platform::MessageBoxAnswer ShowText(const std::string& text,
+                                        platform::MessageBoxButtons buttons = platform::MessageBoxButtons::Ok);
+    void NoteFailure(std::string_view text, std::string_view detail);
+    /// Notes the failure and shows its box.
+    void TellFailure(QxStringId id, std::string_view detail, const std::filesystem::path& settingsFile = {});
 
     void RouteInput(const LumoEvent& event);
     void HandleWindowsMessage(LumoRawWindowMessage& message);
@@ -292,6 +315,8 @@ private:
     std::set<std::string> settingsComplaints_;  ///< Those already logged.
     std::string hdPath_;
     std::string cdPath_;
+    std::filesystem::path hdSettingsFile_;  ///< Where `hdPath_` was read; empty when it was not.
+    std::filesystem::path cdSettingsFile_;
 
     QxNode* currentNode_ = nullptr;
     std::unique_ptr<QxNode> ownedNode_;  ///< The current scene, once it is fully built.

@@ -12,8 +12,15 @@ constexpr std::string_view kInstalledSettings = "settings.toml";
 
 std::error_code QxApplication::ReadRegistryString(std::string_view name, std::string_view defaultValue,
                                                   std::string& value) {
+    std::filesystem::path ignored;
+    return ReadSettingText(name, defaultValue, value, ignored);
+}
+
+std::error_code QxApplication::ReadSettingText(std::string_view name, std::string_view defaultValue, std::string& value,
+                                               std::filesystem::path& file) {
     platform::SettingValue found;
     platform::SettingOutcome outcome = OpenSettings().Read(name, found);
+    file = outcome.file;
     const auto* text = std::get_if<std::string>(&found);
     if (!outcome.error && !text) {
         outcome.failure = Failure::Value;
@@ -47,6 +54,13 @@ bool QxApplication::IsSettingOn(std::string_view name, bool defaultValue) {
 
 platform::Settings QxApplication::OpenSettings() const {
     return {platform::Settings::UserFile(GetCompanyName(), GetTitle(), GetVersion()), kInstalledSettings};
+}
+
+std::filesystem::path QxApplication::SettingsFileToCorrect(const std::filesystem::path& holder) const {
+    if (!holder.empty()) return holder;
+    // The user's file comes first, so a value put there holds whatever the installation's says.
+    std::filesystem::path user = platform::Settings::UserFile(GetCompanyName(), GetTitle(), GetVersion());
+    return user.empty() ? std::filesystem::path(kInstalledSettings) : user;
 }
 
 std::error_code QxApplication::LogOutcome(const platform::SettingOutcome& outcome, const char* verb,

@@ -47,9 +47,9 @@ void QxApplication::init() {
         return;
     }
     const bool tryDebugPaths = IsSettingOn("Use Debug Paths", false);
-    if (ReadFolder("HD Path", tryDebugPaths, hdPath_) && ReadFolder("CD Path", tryDebugPaths, cdPath_)) return;
-    ShowMessage(QxStringId::NotInstalled);
-    Quit();
+    if (!ReadFolder("HD Path", tryDebugPaths, hdPath_, hdSettingsFile_) ||
+        !ReadFolder("CD Path", tryDebugPaths, cdPath_, cdSettingsFile_))
+        Quit();
 }
 
 void QxApplication::StartEngine() {
@@ -101,10 +101,8 @@ LumoVideoMode QxApplication::ChooseDisplayMode() {
     if (modes.empty()) throw LumoError(LumoErrorCode::BadConfiguration);
 
     const LumoVideoMode best = *std::ranges::min_element(modes, {}, Rank);
-    // An only mode is the desktop's, which is taken as it is.
-    if (modes.size() > 1 && Rank(best) == ModeRank::Unusable) {
-        NoteFailure(QxStringId::NoDisplayMode, "No display mode has 640 x 480 pixels in 256 colours or more.");
-        ShowMessage(QxStringId::NoDisplayMode);
+    if (Rank(best) == ModeRank::Unusable) {
+        TellFailure(QxStringId::NoDisplayMode, "No display mode has 640 x 480 pixels in 256 colours or more.");
         throw LumoError(LumoErrorCode::BadConfiguration);
     }
     if (best.depth != kWantedDepth) ShowMessage(QxStringId::NotEightBits);
@@ -118,13 +116,17 @@ void QxApplication::StartSound() {
     if (!soundDriver_) LumoLog("Error opening sound driver: %s\n", error.message().c_str());
 }
 
-bool QxApplication::ReadFolder(const std::string& name, bool tryDebugPath, std::string& folder) {
+bool QxApplication::ReadFolder(const std::string& name, bool tryDebugPath, std::string& folder,
+                               std::filesystem::path& settingsFile) {
     std::string text;
-    const auto read = [&](const std::string& setting) { return !ReadRegistryString(setting, "error", text); };
+    const auto read = [&](const std::string& setting) {
+        return !ReadSettingText(setting, "error", text, settingsFile);
+    };
     if (!(tryDebugPath && read("Debug " + name)) && !read(name)) {
         std::string detail = "The setting \"" + name + "\" cannot be read.";
         for (const std::string& complaint : settingsComplaints_) detail += "\n" + complaint;
-        NoteFailure(QxStringId::NotInstalled, detail);
+        // The file to correct is that of the plain setting, which was read last.
+        TellFailure(QxStringId::NotInstalled, detail, settingsFile);
         return false;
     }
     folder = text.ends_with('\\') ? text : text + '\\';

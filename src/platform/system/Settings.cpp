@@ -120,6 +120,7 @@ SettingOutcome Settings::Read(std::string_view name, SettingValue& value) const 
         failure = Failure::Value;
         const toml::node* node = table.get(name);
         if (!node) continue;
+        outcome.file = *file;
         std::optional<SettingValue> found = ToValue(*node);
         if (!found) return Fail(std::move(outcome), Failure::Value, make_error_code(std::errc::invalid_argument));
         value = std::move(*found);

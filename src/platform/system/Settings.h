@@ -23,6 +23,8 @@ struct SettingOutcome {
 
     Failure failure = Failure::None;
     std::error_code error;
+    /// For a read, the file that had the value, usable or not; empty when neither had it.
+    std::filesystem::path file;
     /// "file:line: reason" for each file that is there and could not be understood, whatever the outcome.
     std::vector<std::string> complaints;
 };

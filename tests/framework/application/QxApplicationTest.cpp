@@ -16,6 +16,13 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
+/// As a folder message names it.
+std::string Named(const std::filesystem::path& settingsFile) {
+    return std::filesystem::absolute(settingsFile).lexically_normal().string();
+}
+
+std::string UserFile() { return Named(platform::Settings::UserFile("Maker", "Game", "1.0")); }
+
 std::vector<std::string> BoxTexts() {
     std::vector<std::string> texts;
     for (const platform::MessageBox& box : platform::ShownMessageBoxes()) texts.push_back(box.text);
@@ -52,7 +59,8 @@ TEST_F(QxApplicationTest, ChoosesTheDisplayModeThatSuitsItsPicturesBest) {
         {{kDeep, kLarge, kExact, kSmall}, kExact, {}},
         {{kSmall, kDeep, kHuge, kLarge}, kHuge, {}},
         {{kSmall, kLargeDeep, kDeep}, kLargeDeep, {"string 1"}},
-        {{kSmall}, kSmall, {}},
+        {{kSmall}, std::nullopt, {"string 2", "string 6"}},
+        {{kLargeDeep}, kLargeDeep, {"string 1"}},
         {{kSmall, {640, 400}}, std::nullopt, {"string 2", "string 6"}},
         {{}, std::nullopt, {"string 6"}},
     };
@@ -76,25 +84,31 @@ TEST_F(QxApplicationTest, ChoosesTheDisplayModeThatSuitsItsPicturesBest) {
 
 TEST_F(QxApplicationTest, ReadsItsFoldersOrSaysWhyItCannot) {
     struct Case {
-        std::string settings;
+        std::string installed;
+        std::string user;
         std::string folders;
         std::string failure;
+        std::string corrected;  ///< The settings file that the box names.
     };
-    const std::string both = "'HD Path' = 'a'\n'CD Path' = 'b\\'\n";
+    const std::string both = "'HD Path' = 'a'\n'CD Path' = 'b\\'\n", installed = Named("settings.toml");
     const Case cases[] = {
-        {both + "'Debug CD Path' = 'c'", "a\\ b\\", ""},
-        {both + "'Debug CD Path' = 'c'\n'Use Debug Paths' = true", "a\\ c\\", ""},
-        {"'HD Path' = 'a'", "", "string 3\nThe setting \"CD Path\" cannot be read."},
-        {"'HD Path' = 1\n'CD Path' = 'b'", "", "string 3\nThe setting \"HD Path\" cannot be read."},
-        {both + "Sound = off", "", "string 3\nThe setting \"HD Path\" cannot be read.\nsettings.toml:3: "},
+        {both + "'Debug CD Path' = 'c'", "", "a\\ b\\", "", ""},
+        {both + "'Debug CD Path' = 'c'\n'Use Debug Paths' = true", "", "a\\ c\\", "", ""},
+        {both, "'HD Path' = 'd'", "d\\ b\\", "", ""},
+        {"'HD Path' = 'a'", "", "", "The setting \"CD Path\" cannot be read.", UserFile()},
+        {"'HD Path' = 1\n'CD Path' = 'b'", "", "", "The setting \"HD Path\" cannot be read.", installed},
+        {both, "'CD Path' = 2", "", "The setting \"CD Path\" cannot be read.", UserFile()},
+        {both + "Sound = off", "", "", "The setting \"HD Path\" cannot be read.\nsettings.toml:3: ", UserFile()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.settings);
-        WriteText("settings.toml", c.settings);
+        SCOPED_TRACE(c.installed + " | " + c.user);
+        WriteText("settings.toml", c.installed);
+        WriteText("config/Maker/Game/1.0.toml", c.user);
         EXPECT_EQ(App().HasFailed(), !c.failure.empty());
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>(App().IsQuitting(), "string 3"));
+        const std::string box = "string 3 in " + c.corrected;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>(App().IsQuitting(), box));
         if (App().HasFailed())
-            EXPECT_THAT(App().GetFailure(), testing::StartsWith(c.failure));
+            EXPECT_THAT(App().GetFailure(), testing::StartsWith(box + "\n" + c.failure));
         else
             EXPECT_EQ(App().GetHDPath() + " " + App().GetCDPath(), c.folders);
         EndProgram();
@@ -118,6 +132,8 @@ TEST_F(QxApplicationTest, AWrittenSettingHoldsInTheNextRun) {
 }
 
 TEST_F(QxApplicationTest, AsksForTheDiscUntilItIsThereOrTheUserGivesUp) {
+    // The user's own setting holds over the installation's, so it is the one to correct.
+    Set("CD Path", "cd");
     App();
     platform::AnswerMessageBoxes([](const platform::MessageBox& box) {
         EXPECT_EQ(box.caption, "string 5");
@@ -127,7 +143,7 @@ TEST_F(QxApplicationTest, AsksForTheDiscUntilItIsThereOrTheUserGivesUp) {
         return BoxTexts().size() <= 2 ? platform::MessageBoxAnswer::Retry : platform::MessageBoxAnswer::Cancel;
     });
     EXPECT_TRUE(App().CheckCD());
-    EXPECT_THAT(BoxTexts(), ElementsAre("string 4", "string 4"));
+    EXPECT_THAT(BoxTexts(), ElementsAre("string 4 in " + UserFile(), "string 4 in " + UserFile()));
     EXPECT_FALSE(App().HasFailed() || QxDrawSuspended || platform::IsCursorVisible());
 
     std::filesystem::remove("cd/COMMON.LMR");
@@ -136,6 +152,32 @@ TEST_F(QxApplicationTest, AsksForTheDiscUntilItIsThereOrTheUserGivesUp) {
     // There is no scene yet to fade out.
     App().Quit();
     EXPECT_TRUE(App().IsQuitting());
+}
+
+TEST_F(QxApplicationTest, FindsADataFileInTheHDFolderOrSaysWhyItCannot) {
+    const std::vector<std::string> dataFiles = {"common.lmr", "yard.lmr"};
+    struct Case {
+        const char* hdPath;
+        const char* file;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"hd", "hd/YARD.LMR", ""},
+        {"hd\\", "hd/common.lmr", ""},
+        {"hd", "cd/yard.lmr", "None of the data files is in hd/"},
+        {"nowhere", "cd/yard.lmr", "Not found: nowhere/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Set("HD Path", c.hdPath);
+        WriteText(c.file, "");
+        EXPECT_EQ(App().CheckHD(dataFiles), c.failure.empty());
+        const std::string box = "string 9 in " + UserFile();
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>(App().HasFailed(), box));
+        EXPECT_EQ(App().GetFailure(), c.failure.empty() ? "" : box + "\n" + c.failure);
+        std::filesystem::remove(c.file);
+        EndProgram();
+    }
 }
 
 TEST_F(QxApplicationTest, RoutesButtonsAndKeysToTheScene) {

@@ -37,6 +37,11 @@ TEST_F(SettingsTest, EachValueComesFromTheFirstFileThatHasIt) {
     EXPECT_EQ(Read("HD Path"), SettingValue("C:\\game"));
     for (const char* name : {"Huge", "Half", "Missing"})
         EXPECT_EQ(settings_.Read(name, ignored_).failure, Failure::Value) << name;
+
+    // An unusable value is not looked for behind its file, so that file is the one to correct.
+    const std::pair<const char*, fs::path> holders[] = {
+        {"Sound", "user.toml"}, {"HD Path", "installed.toml"}, {"Huge", "user.toml"}, {"Missing", ""}};
+    for (const auto& [name, file] : holders) EXPECT_EQ(settings_.Read(name, ignored_).file, file) << name;
 }
 
 TEST_F(SettingsTest, WritingMakesTheFoldersAndKeepsOtherValues) {
