@@ -99,11 +99,12 @@ void LumoFormattedStream::SetCursor(const std::optional<Cursor>& cursor) {
 }
 
 void LumoFormattedStream::CopyChunk(uint32_t sourceType, int32_t sourceId, uint32_t type, int32_t id) {
-    const LumoChunkRecord* source = FindChunk(sourceType, sourceId);
-    if (!source) throw LumoError(LumoErrorCode::CantFind);
+    // A missing source is made, as any chunk that is opened, and copies as an empty one.
+    OpenChunk(sourceType, sourceId);
+    const uint32_t length = current_->length;
     OpenChunk(type, id);
-    SetSize(source->length);
-    InBlocks(source->length, [&](uint32_t position, std::span<uint8_t> block) {
+    SetSize(length);
+    InBlocks(length, [&](uint32_t position, std::span<uint8_t> block) {
         SetCursor(Cursor{sourceType, sourceId, position});
         Read(block.data(), block.size());
         SetCursor(Cursor{type, id, position});

@@ -200,11 +200,16 @@ TEST(LumoFormattedStream, RefusesWhatLiesOutsideTheChunk) {
     file.Seek(-1, LumoSeek::Start);
     EXPECT_EQ(file.GetPosition(), 10U);
 
-    EXPECT_LUMO_ERROR(CantFind, file.CopyChunk(kCanv, 9, kCanv, 0));
     EXPECT_LUMO_ERROR(CantBuild, file.CopyChunkTo(kCanv, 0, file));
     EXPECT_LUMO_ERROR(CantBuild, file.CopyChunkFrom(file, 1, kCanv, 0));
     EXPECT_EQ(file.GetSize(), 10U);
     EXPECT_FALSE(file.FindChunk(kCanv, 9));
+
+    // Copying is opening both chunks: a missing source is made, and leaves the destination as empty as itself.
+    file.CopyChunk(kCanv, 9, kCanv, 0);
+    ASSERT_TRUE(file.FindChunk(kCanv, 9));
+    EXPECT_EQ(file.FindChunk(kCanv, 9)->length, 0U);
+    EXPECT_EQ(file.FindChunk(kCanv, 0)->length, 0U);
 
     file.OpenChunk(kCanv, 1);
     EXPECT_EQ(file.GetPosition(), 0U);
@@ -429,7 +434,7 @@ private:
     }
 
     void Copy(Key from, Key to) {
-        if (!model_.contains(from)) return;
+        model_[from];
         file_->CopyChunk(from.first, from.second, to.first, to.second);
         model_[to] = Bytes(model_[from]);
     }
