@@ -40,6 +40,9 @@ struct Heard {
     uint32_t rate;
 };
 
+/// How many frames a stop or a new master volume takes to be heard in full.
+inline size_t RampFrames() { return platform::Mixer::Get()->OutputRate() * platform::Mixer::kRampMilliseconds / 1000; }
+
 /// Lets time pass, and gives what was heard meanwhile.
 inline Heard Listen(uint32_t milliseconds) {
     platform::Mixer& mixer = *platform::Mixer::Get();
