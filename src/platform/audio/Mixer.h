@@ -34,8 +34,8 @@ std::error_code SetOutputFormat(const WaveFormat& format);
 class Mixer {
 public:
     static constexpr uint32_t kDefaultRate = 22050;
-    /// Long enough that even a full-scale step is spread over some hundred frames at the default rate, short enough to
-    /// be heard as at once, and shorter than a frame of any movie or a step of any fade.
+    /// Long enough to spread even a full-scale step over a hundred frames at the default rate, so that it is heard as a
+    /// soft edge and not as a click; short enough to be heard as at once, well within one step of a fade.
     static constexpr uint32_t kRampMilliseconds = 5;
 
     /// The process-wide mixer. Voices share it, so it outlasts them in any order of teardown.
