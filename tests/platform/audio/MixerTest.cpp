@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/audio/MemorySource.h"
+#include "platform/audio/Voice.h"
 #include "support/Listen.h"
 
 namespace platform {
