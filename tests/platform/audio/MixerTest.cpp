@@ -17,7 +17,8 @@ constexpr int16_t kLevel = 16000;
 
 std::shared_ptr<SampleSource> Steady(int16_t level, size_t frames) {
     std::vector<uint8_t> samples;
-    for (size_t i = 0; i < frames; ++i) samples.insert(samples.end(), {uint8_t(level & 0xFF), uint8_t(level >> 8)});
+    for (size_t i = 0; i < frames; ++i)
+        samples.insert(samples.end(), {static_cast<uint8_t>(level & 0xFF), static_cast<uint8_t>(level >> 8)});
     return std::make_shared<MemorySource>(WaveFormat{.sampleRate = kRate}, samples);
 }
 
