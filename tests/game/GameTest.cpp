@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <random>
 
 #include "engine/core/LumoWindowState.h"
@@ -78,6 +79,38 @@ TEST_F(GameTest, TheIntroEndsByItselfOrAtAClickOrAKey) {
     }
     EXPECT_FALSE(game->IsQuitting());
     EXPECT_THAT(ReadLog(), Not(HasSubstr("rror")));
+}
+
+TEST_F(GameTest, SkippingTheIntroDoesNotClick) {
+    platform::Mixer& mixer = *platform::Mixer::Get();
+    const auto recorded = [&](const std::function<void()>& run) {
+        mixer.StartRecording();
+        run();
+        return Heard{mixer.TakeRecording(), mixer.OutputRate()};
+    };
+    const auto runIntro = [&] {
+        while (Scene() == "intromovie") RunFor(1);
+    };
+
+    Start();
+    ASSERT_EQ(Scene(), "intromovie");
+    const int ownStep = recorded(runIntro).LargestStep();
+    ASSERT_GT(ownStep, 0);
+
+    // Clicked where cutting the sound in one sample would make a step larger than any of its own.
+    user::Click(kOnTheSignpost);
+    RunFor(100);
+    ASSERT_EQ(Scene(), "intromovie");
+    platform::StereoFrame last;
+    for (int waited = 0; std::abs(last.left) <= ownStep; ++waited) {
+        ASSERT_LT(waited, 4000) << "never that loud";
+        last = recorded([] { RunFor(1); }).frames.back();
+    }
+    user::Click({5, 5});
+    Heard skip = recorded(runIntro);
+    EXPECT_EQ(Scene(), "yard");
+    skip.frames.insert(skip.frames.begin(), last);
+    EXPECT_LE(skip.LargestStep(), ownStep);
 }
 
 TEST_F(GameTest, WithoutItsMovieTheIntroLeadsStraightOn) {

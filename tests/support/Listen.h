@@ -30,6 +30,15 @@ struct Heard {
         return static_cast<double>((rises.size() - 1) * rate) / static_cast<double>(rises.back() - rises.front());
     }
 
+    /// The largest change from one frame to the next, on either side, in sample values.
+    int LargestStep() const {
+        int largest = 0;
+        for (size_t i = 1; i < frames.size(); ++i)
+            largest = std::max({largest, std::abs(frames[i].left - frames[i - 1].left),
+                                std::abs(frames[i].right - frames[i - 1].right)});
+        return largest;
+    }
+
     double Peak(int16_t platform::StereoFrame::*side) const {
         int peak = 0;
         for (const platform::StereoFrame& frame : frames) peak = std::max(peak, std::abs(frame.*side));
@@ -39,6 +48,9 @@ struct Heard {
     std::vector<platform::StereoFrame> frames;
     uint32_t rate;
 };
+
+/// How many frames a stop or a new master volume takes to be heard in full.
+inline size_t RampFrames() { return platform::Mixer::Get()->OutputRate() * platform::Mixer::kRampMilliseconds / 1000; }
 
 /// Lets time pass, and gives what was heard meanwhile.
 inline Heard Listen(uint32_t milliseconds) {

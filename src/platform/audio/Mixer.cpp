@@ -52,7 +52,7 @@ bool Mixer::SetOutputRate(uint32_t rate) {
         const auto lock = Lock();
         if (rate == outputRate_) return true;
         for (Voice* voice : voices_)
-            voice->phase_ = static_cast<uint32_t>(uint64_t{voice->phase_} * rate / outputRate_);
+            voice->place_.phase = static_cast<uint32_t>(uint64_t{voice->place_.phase} * rate / outputRate_);
         outputRate_ = rate;
     }
     if (device_) OpenDevice();
@@ -67,6 +67,11 @@ int Mixer::MasterVolume() {
 void Mixer::SetMasterVolume(int volume) {
     const auto lock = Lock();
     masterVolume_ = std::clamp(volume, 0, kMaxVolume);
+    // From wherever the mix is now, also halfway to an earlier volume.
+    masterGain_ = {.from = masterGain_.Gain(),
+                   .to = static_cast<float>(masterVolume_) / kMaxVolume,
+                   .length = RampFrames(),
+                   .taken = 0};
 }
 
 void Mixer::StartRecording() {
@@ -106,6 +111,9 @@ void Mixer::FollowClock() {
     if (!recording_) {
         // Nobody listens, so only the time counts.
         for (Voice* voice : voices_) voice->Advance(frames, outputRate_);
+        for (Voice::FadeOut& fadeOut : fadeOuts_)
+            fadeOut.played += std::min<uint64_t>(frames, fadeOut.frames.size() - fadeOut.played);
+        masterGain_.Take(frames);
         return;
     }
     std::array<StereoFrame, kBlockFrames> block;
@@ -117,14 +125,32 @@ void Mixer::FollowClock() {
 }
 
 void Mixer::Mix(std::span<StereoFrame> output) {
-    const float masterGain = static_cast<float>(masterVolume_) / kMaxVolume;
     for (size_t done = 0; done < output.size(); done += kBlockFrames) {
         const size_t count = std::min(kBlockFrames, output.size() - done);
+        std::array<float, kBlockFrames> masterGains;
+        for (size_t i = 0; i < count; ++i) {
+            masterGain_.Take(1);
+            masterGains[i] = masterGain_.Gain();
+        }
         std::array<Voice::Sum, kBlockFrames> sums;
-        for (Voice* voice : voices_) voice->AddTo({sums.data(), count}, outputRate_, masterGain);
+        for (Voice* voice : voices_) voice->AddTo({sums.data(), count}, {masterGains.data(), count}, outputRate_);
+        for (Voice::FadeOut& fadeOut : fadeOuts_) {
+            const bool follows = fadeOut.level == Voice::Level::UnderMasterVolume;
+            for (size_t i = 0; i < count && !fadeOut.IsOver(); ++i) {
+                const Voice::Sum& frame = fadeOut.frames[fadeOut.played++];
+                const float gain = follows ? masterGains[i] : 1;
+                sums[i].left += frame.left * gain;
+                sums[i].right += frame.right * gain;
+            }
+        }
         for (size_t i = 0; i < count; ++i) output[done + i] = {Saturate(sums[i].left), Saturate(sums[i].right)};
     }
     if (recording_) recording_->insert(recording_->end(), output.begin(), output.end());
+}
+
+void Mixer::AddFadeOut(Voice::FadeOut fadeOut) {
+    std::erase_if(fadeOuts_, [](const Voice::FadeOut& other) { return other.IsOver(); });
+    fadeOuts_.push_back(std::move(fadeOut));
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/audio/SampleSource.h"
 
@@ -14,6 +15,10 @@ class Mixer;
 inline constexpr int kLoopForever = 0;
 
 /// One source on its way through the mixer, with its own place, pitch and level. It starts out done, at frame 0.
+///
+/// A voice that runs out ends with the last frame of its source. One that is stopped, paused or destroyed while it
+/// plays is done or paused at once, but what it would have played next is still heard for `Mixer::kRampMilliseconds`,
+/// fading to silence, so that it ends without a click.
 class Voice {
 public:
     enum class Status { Done, Playing, Paused };
@@ -25,7 +30,7 @@ public:
     Voice& operator=(const Voice&) = delete;
 
     Status GetStatus() const;
-    /// Plays on from the present place.
+    /// Plays on from the present place, at full level.
     void Play();
     /// Holds a playing voice at its place.
     void Pause();
@@ -53,13 +58,39 @@ private:
         float right = 0;
     };
 
-    // The mixer calls these two with its lock held.
-    void AddTo(std::span<Sum> sums, uint32_t outputRate, float masterGain);
+    /// The last frames of a voice that was cut short, with its own gains and the fade already applied. The mixer plays
+    /// this copy, so that the voice and its source may go at once.
+    struct FadeOut {
+        std::vector<Sum> frames;
+        size_t played = 0;
+        Level level;
+
+        bool IsOver() const { return played == frames.size(); }
+    };
+
+    /// Where a voice is: `frame + phase / output rate` into the source (a whole fraction, so that long sounds do not
+    /// drift), with the plays that are left.
+    struct Place {
+        uint64_t frame = 0;
+        uint32_t phase = 0;
+        int loopCount = 1;
+    };
+
+    // The mixer calls these two with its lock held. `masterGains` has one gain for each sum.
+    void AddTo(std::span<Sum> sums, std::span<const float> masterGains, uint32_t outputRate);
     void Advance(uint64_t outputFrames, uint32_t outputRate);
 
-    uint64_t FollowingFrame() const;
-    /// Turns a place at or past the end into the next play, or ends the voice.
-    void WrapAround();
+    /// Adds the frames from `place` on, the i-th scaled by `gainAt(i)`, and moves `place` along. False when the voice
+    /// runs out on the way; the sums after that are left alone.
+    template <class GainAt>
+    bool Render(Place& place, std::span<Sum> sums, uint32_t outputRate, GainAt gainAt) const;
+    /// False when the voice runs out on the way.
+    bool Move(Place& place, uint64_t outputFrames, uint32_t outputRate) const;
+    /// Turns a place at or past the end into the next play. False when there is none.
+    bool WrapAround(Place& place) const;
+    uint64_t FollowingFrame(const Place& place) const;
+    /// Hands what a playing voice would play next to the mixer, fading out.
+    void CutShort();
     void Finish();
 
     const std::shared_ptr<Mixer> mixer_;
@@ -67,14 +98,12 @@ private:
     const uint64_t frameCount_;
     const Level level_;
     Status status_ = Status::Done;
-    int loopCount_ = 1;
     uint32_t frequency_;
     float leftGain_ = 1;
     float rightGain_ = 1;
-
-    /// The place is `frame_ + phase_ / output rate`: a whole fraction, so that long sounds do not drift.
-    uint64_t frame_ = 0;
-    uint32_t phase_ = 0;
+    Place place_;
+    /// Whether the mix has had a frame of it since it was last started.
+    bool isHeard_ = false;
 };
 
 }  // namespace platform

@@ -126,7 +126,7 @@ TEST_F(MovieTest, IsHeardUnderTheMasterVolumeOnceItIsLetGo) {
     RunPass();
     EXPECT_NEAR(Listen(50).Pitch(), 500, 5);
     App().GetSoundDriver()->SetMasterVolume(0);
-    EXPECT_EQ(Listen(20).SoundingFrames(), 0u);
+    EXPECT_LT(Listen(20).SoundingFrames(), RampFrames());
 }
 
 TEST_F(MovieTest, TheSceneMayReopenOrDeleteTheMovieThatEnds) {

@@ -81,6 +81,20 @@ TEST_P(QxSoundKindTest, PlaysAsAskedThenTellsTheSceneAndIsDeleted) {
     EXPECT_FALSE(AnyIsLoaded());
 }
 
+TEST_P(QxSoundKindTest, AStopIsToldAtOnceAndIsHeardFadingOutAfterTheSoundIsDeleted) {
+    Play("a");
+    RunFor(50);
+    App().StopSound("a");
+    EXPECT_FALSE(App().SoundStatus("a"));
+    EXPECT_THAT(Ends(), ElementsAre("SoundEnded a 0"));
+    RunPass();
+    EXPECT_FALSE(AnyIsLoaded());
+
+    const size_t fading = Listen(50).SoundingFrames();
+    EXPECT_GT(fading, RampFrames() / 2);
+    EXPECT_LT(fading, RampFrames());
+}
+
 TEST_P(QxSoundKindTest, OnlyAStreamTakesAPanWithoutAVolumeAndKeepsItsOwn) {
     Play("a", {.pan = 0});
     EXPECT_EQ(Listen(50).RightPeak() == 0, GetParam());

@@ -73,6 +73,7 @@ TEST_F(SoundDriverTest, ScalesByVolumePanAndMasterVolume) {
         sound->SetVolume(test.volume);
         sound->SetPan(test.pan);
         driver_->SetMasterVolume(test.master);
+        Wait(Mixer::kRampMilliseconds);
         const Heard heard = Listen(150);
         EXPECT_NEAR(heard.LeftPeak(), test.left / 2, 0.001) << test.volume << ' ' << test.pan;
         EXPECT_NEAR(heard.RightPeak(), test.right / 2, 0.001) << test.volume << ' ' << test.pan;

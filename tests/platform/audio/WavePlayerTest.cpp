@@ -22,13 +22,16 @@ TEST(WavePlayerTest, PlayersShareOneSound) {
     EXPECT_NEAR(Listen(100).Pitch(), 300, 1);
 
     EXPECT_TRUE(second.Play(high, {}));
-    const Heard heard = Listen(200);
-    EXPECT_NEAR(heard.Pitch(), 900, 1);
+    Heard heard = Listen(200);
     EXPECT_EQ(heard.SoundingFrames(), 2205U);
+    // Meanwhile the sound that was replaced fades out.
+    heard.frames.erase(heard.frames.begin(), heard.frames.begin() + static_cast<ptrdiff_t>(RampFrames()));
+    EXPECT_NEAR(heard.Pitch(), 900, 1);
 
     EXPECT_TRUE(first.Play(low, {.noStop = true}));
+    Wait(10);
     second.Purge();
-    EXPECT_EQ(Listen(100).SoundingFrames(), 0U);
+    EXPECT_LT(Listen(100).SoundingFrames(), RampFrames());
 }
 
 }  // namespace

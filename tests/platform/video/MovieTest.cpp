@@ -328,10 +328,12 @@ TEST_F(MovieSoundTest, WaitsForTheFirstPollAndThenFollowsThePictures) {
     }
 
     movie_->GoToFrame(30);
+    Wait(Mixer::kRampMilliseconds);
     EXPECT_EQ(HeardFrame(), -1);
     Run(50);
     EXPECT_EQ(HeardFrame(), 30);
     driver_->SetMasterVolume(0);
+    Wait(Mixer::kRampMilliseconds);
     EXPECT_EQ(HeardFrame(), -1);
 }
 

@@ -1,0 +1,139 @@
+#include "platform/audio/Mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/audio/MemorySource.h"
+#include "platform/audio/Voice.h"
+#include "support/Listen.h"
+
+namespace platform {
+namespace {
+
+// At 8,000 Hz a ramp takes 40 frames, 8 to the millisecond, and a level of 16,000 falls by 400 a frame.
+constexpr uint32_t kRate = 8000;
+constexpr int16_t kLevel = 16000;
+
+std::shared_ptr<SampleSource> Steady(int16_t level, size_t frames) {
+    std::vector<uint8_t> samples;
+    for (size_t i = 0; i < frames; ++i)
+        samples.insert(samples.end(), {static_cast<uint8_t>(level & 0xFF), static_cast<uint8_t>(level >> 8)});
+    return std::make_shared<MemorySource>(WaveFormat{.sampleRate = kRate}, samples);
+}
+
+std::vector<int> Left(const Heard& heard) {
+    std::vector<int> levels;
+    for (const StereoFrame& frame : heard.frames) levels.push_back(frame.left);
+    return levels;
+}
+
+/// `count` frames that start at `first` and change by `step` from each to the next.
+std::vector<int> Line(int first, int step, size_t count) {
+    std::vector<int> levels;
+    for (size_t i = 0; i < count; ++i) levels.push_back(first + static_cast<int>(i) * step);
+    return levels;
+}
+
+std::vector<int> Joined(std::vector<int> front, const std::vector<int>& back) {
+    front.insert(front.end(), back.begin(), back.end());
+    return front;
+}
+
+class MixerTest : public testing::Test {
+protected:
+    MixerTest() { EXPECT_TRUE(mixer_.SetOutputRate(kRate)); }
+
+    static std::unique_ptr<Voice> Play(size_t frames, Voice::Level level = Voice::Level::Own, int16_t value = kLevel) {
+        auto voice = std::make_unique<Voice>(Steady(value, frames), level);
+        voice->Play();
+        return voice;
+    }
+
+    Mixer& mixer_ = *Mixer::Get();
+};
+
+TEST_F(MixerTest, ASoundCutShortFadesOutFromWhereItWas) {
+    // From the last frame at full level down to silence in 40 equal steps, whatever cuts it short.
+    const std::vector<int> fade = Joined(Line(15600, -400, 39), std::vector(41, 0));
+    const struct {
+        const char* cut;
+        std::function<void(std::unique_ptr<Voice>&)> apply;
+        Voice::Status status;
+        uint64_t position;
+    } cases[] = {
+        {"stop", [](auto& voice) { voice->Stop(); }, Voice::Status::Done, 0},
+        {"pause", [](auto& voice) { voice->Pause(); }, Voice::Status::Paused, 16},
+        {"stop and free", [](auto& voice) { voice->Stop(), voice.reset(); }, Voice::Status::Done, 0},
+        {"free", [](auto& voice) { voice.reset(); }, Voice::Status::Done, 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.cut);
+        auto voice = Play(800);
+        EXPECT_EQ(Left(Listen(2)), std::vector(16, int{kLevel}));
+        test.apply(voice);
+        if (voice) {
+            EXPECT_EQ(voice->GetStatus(), test.status) << "at once";
+            EXPECT_EQ(voice->Position(), test.position);
+        }
+        const Heard heard = Listen(10);
+        EXPECT_EQ(Left(heard), fade);
+        EXPECT_EQ(heard.RightPeak(), heard.LeftPeak());
+    }
+}
+
+TEST_F(MixerTest, ASoundEndsWhereItsDataEnds) {
+    // Played to the end, or cut short 12 frames before it: the fade never outlasts the data.
+    auto whole = Play(20);
+    EXPECT_EQ(Left(Listen(5)), Joined(std::vector(20, int{kLevel}), std::vector(20, 0)));
+    EXPECT_EQ(whole->GetStatus(), Voice::Status::Done);
+
+    auto cut = Play(20);
+    EXPECT_EQ(Left(Listen(1)), std::vector(8, int{kLevel}));
+    cut->Stop();
+    EXPECT_EQ(Left(Listen(5)), Joined(Line(15600, -400, 12), std::vector(28, 0)));
+
+    // Nothing of it has been heard, so nothing is missed.
+    auto unheard = Play(800);
+    unheard->Stop();
+    EXPECT_EQ(Listen(5).SoundingFrames(), 0U);
+}
+
+TEST_F(MixerTest, ASoundPlayedAgainStartsAtFullLevelWhileItsCutFadesOut) {
+    auto voice = Play(800);
+    Wait(2);
+    voice->Stop();
+    voice->Play();
+    EXPECT_EQ(voice->GetStatus(), Voice::Status::Playing);
+    EXPECT_EQ(Left(Listen(10)), Joined(Line(kLevel + 15600, -400, 39), std::vector(41, int{kLevel})));
+
+    voice->Pause();
+    Wait(10);
+    voice->Play();
+    EXPECT_EQ(Left(Listen(1)), std::vector(8, int{kLevel}));
+    EXPECT_EQ(voice->Position(), 88U) << "it went on from where it was held";
+}
+
+TEST_F(MixerTest, TheMasterVolumeMovesByEqualStepsFromWhereverItIs) {
+    // A level of 12,700 under the master volume, and one of 100 that is not.
+    const auto under = Play(8000, Voice::Level::UnderMasterVolume, 12700);
+    const auto own = Play(8000, Voice::Level::Own, 100);
+    Wait(1);
+
+    // From 127 to 27 the sum goes from 12,800 to 2,800, in 40 steps of 250.
+    mixer_.SetMasterVolume(27);
+    EXPECT_EQ(mixer_.MasterVolume(), 27) << "at once";
+    EXPECT_EQ(Left(Listen(6)), Joined(Line(12550, -250, 40), std::vector(8, 2800)));
+
+    // Back to full, down again for 16 frames that pass unheard, to 0.6 of 12,700, and up from there, by a 40th of the
+    // rest: 127 a frame.
+    mixer_.SetMasterVolume(127);
+    Wait(5);
+    mixer_.SetMasterVolume(0);
+    Wait(2);
+    mixer_.SetMasterVolume(127);
+    EXPECT_EQ(Left(Listen(6)), Joined(Line(7620 + 100 + 127, 127, 40), std::vector(8, 12800)));
+}
+
+}  // namespace
+}  // namespace platform
