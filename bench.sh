@@ -2,11 +2,16 @@
 # Installs what is missing, builds, and measures each case beside its peer. Fails when one falls short of its target.
 #   ./bench.sh triangles    only the cases whose name holds this text
 #   ./bench.sh --once       runs each case once without judging its time
+#   ./bench.sh rest         only the program at rest
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 
 install_packages "${PROGRAM_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 cmake --preset release -DPADDOCK_BENCH=ON --log-level=WARNING
-cmake --build build/release --target paddock_bench
-build/release/bin/paddock_bench "$@"
+cmake --build build/release --target paddock_bench paddock sample
+status=0
+# The program at rest is measured apart, by its share of a core.
+[[ " $* " == *" rest"* ]] || build/release/bin/paddock_bench "$@" || status=$?
+bench/at-rest.sh "$@" || status=$?
+exit $status

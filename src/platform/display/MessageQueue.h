@@ -16,7 +16,8 @@ std::optional<Message> PeekMessage();
 
 /// As `PeekMessage`, but with no message to give it sleeps until one comes, or until the picture or anything else
 /// falls due (`WakeBy`), whichever is first; then it peeks again. This is what keeps a main loop that never sleeps
-/// from using up a processor, and what keeps it from waking while nothing changes.
+/// from using up a processor, and what keeps it from waking while nothing changes. Without a host, where nothing can
+/// come, it lets a millisecond pass.
 std::optional<Message> WaitForMessage();
 
 /// Removes the next message, hands it to the procedure of its window, if it has one, and returns it. Never waits.
