@@ -12,7 +12,7 @@ TEST_PACKAGES=(
     libx11-dev xvfb xdotool x11-apps x11-utils
     cups-daemon cups-client poppler-utils
 )
-BENCH_PACKAGES=(libbenchmark-dev libosmesa6-dev libpixman-1-dev)
+BENCH_PACKAGES=(libbenchmark-dev libosmesa6-dev libpixman-1-dev xvfb)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
 CHECK_PACKAGES=(git clang clang-format clang-tidy)
 

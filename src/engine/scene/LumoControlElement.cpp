@@ -97,9 +97,13 @@ void LumoControlElement::KillFocus() {
 }
 
 void LumoControlElement::SpendTime() {
-    if (pendingControl == this && platform::TicksSince(pendingSince_) >= settings_.focusDelay) {
-        pendingControl = nullptr;
-        SetFocus();
+    if (pendingControl == this) {
+        if (platform::TicksSince(pendingSince_) >= settings_.focusDelay) {
+            pendingControl = nullptr;
+            SetFocus();
+        } else {
+            platform::WakeBy(pendingSince_ + settings_.focusDelay);
+        }
     }
     if (!HasFocus()) return;
     if (IsHidden())
@@ -116,10 +120,12 @@ void LumoControlElement::ShowCaret(std::optional<uint32_t> since) {
 
 void LumoControlElement::Blink() {
     if (!caretPhaseStart_) caretPhaseStart_ = platform::Ticks();
-    if (platform::TicksSince(*caretPhaseStart_) < kCaretPhaseTime) return;
-    caretPhaseStart_ = platform::Ticks();
-    caretVisible_ = !caretVisible_;
-    MarkChanged();
+    if (platform::TicksSince(*caretPhaseStart_) >= kCaretPhaseTime) {
+        caretPhaseStart_ = platform::Ticks();
+        caretVisible_ = !caretVisible_;
+        MarkChanged();
+    }
+    platform::WakeBy(*caretPhaseStart_ + kCaretPhaseTime);
 }
 
 // The mouse.

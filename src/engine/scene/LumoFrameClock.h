@@ -31,6 +31,8 @@ public:
     void Reset();
 
     bool IsStopped() const { return stopped_; }
+    /// The tick from which a running clock counts.
+    uint32_t GetStart() const { return start_; }
 
 private:
     uint32_t start_ = 0;

@@ -11,6 +11,7 @@
 #include "engine/scene/LumoSceneMouse.h"
 #include "engine/scene/LumoViewport.h"
 #include "engine/window/LumoDisplayCanvas.h"
+#include "platform/system/Clock.h"
 #include "platform/system/ProcessWide.h"
 
 namespace {
@@ -78,13 +79,19 @@ void LumoWorld::ReleaseBuffers() {
 }
 
 void LumoWorld::SetTimingMode(LumoTimingMode mode) {
-    clock_.Reset();
+    StopClock();
     timingMode_ = mode;
 }
 
 void LumoWorld::SetFrameTime(uint32_t frameTime) {
-    clock_.Reset();
+    StopClock();
     frameTime_ = frameTime;
+}
+
+void LumoWorld::StopClock() {
+    clock_.Reset();
+    // Only a turn starts it again.
+    platform::WakeBy(platform::Ticks());
 }
 
 bool LumoWorld::IsFrameDue() {
@@ -114,7 +121,7 @@ void LumoWorld::MeasureFrameTime(uint32_t elapsed) {
 
 void LumoWorld::SetPaused(bool paused) {
     if (pauseCount_ == (paused ? 0 : 1)) {
-        clock_.Reset();
+        StopClock();
         PauseElements(*this, paused);
     }
     pauseCount_ += paused ? 1 : -1;
@@ -124,7 +131,21 @@ void LumoWorld::SpendTime() {
     clock_.Sample();
     const LumoFrameClock::Freeze freeze(clock_);
     if (elapsedClamp_ != 0) clock_.Clamp(elapsedClamp_);
-    if (IsFrameDue()) RenderFrame(false);
+    const bool due = IsFrameDue();
+    if (due) RenderFrame(false);
+    AskForNextTurn(due);
+}
+
+void LumoWorld::AskForNextTurn(bool hadFrame) {
+    if (pauseCount_ != 0) return;
+    const bool paced = timingMode_ == LumoTimingMode::Fixed || timingMode_ == LumoTimingMode::Measured;
+    // A measured world takes the turn right after its frame that a spinning loop would give it: the turns that come
+    // without measurable time between them are what keep its frames at their idle pace.
+    if (!paced || clock_.IsStopped() || (hadFrame && timingMode_ == LumoTimingMode::Measured)) {
+        platform::WakeBy(platform::Ticks());
+    } else if (elapsedClamp_ == 0 || frameTime_ <= elapsedClamp_) {
+        platform::WakeBy(clock_.GetStart() + frameTime_);
+    }
 }
 
 void LumoWorld::RenderFrame(bool force) {

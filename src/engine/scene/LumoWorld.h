@@ -117,6 +117,9 @@ private:
     friend class LumoViewport;
 
     void MeasureFrameTime(uint32_t elapsed);
+    void StopClock();
+    /// Tells the layer when the next frame is due, since the loop sleeps until something is.
+    void AskForNextTurn(bool hadFrame);
     void SortElements();
     void RenderViewports();
 

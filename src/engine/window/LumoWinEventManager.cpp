@@ -60,7 +60,7 @@ LumoWinEventManager::~LumoWinEventManager() {
 platform::WindowProcedure LumoWinEventManager::GetWindowProc() { return WindowProcedure; }
 
 void LumoWinEventManager::SpendTime() {
-    if (!platform::PeekMessage()) return;
+    if (!platform::WaitForMessage()) return;
     const std::optional<platform::Message> message = platform::DispatchNextMessage();
     if (message && message->kind == MessageKind::Quit && LumoCurrentTarget)
         LumoCurrentTarget->ListenToMessage(kQuitRequested, nullptr);

@@ -39,6 +39,8 @@ void QxApplication::GoToNode(std::string_view name, int fadeSteps, bool fadeSoun
     fadeSteps_ = fadeSteps < 0 || fadeSteps > kMaxFadeSteps ? kMaxFadeSteps : fadeSteps;
     nextNodeName_ = name;
     switchPending_ = true;
+    // The application's next turn carries it out.
+    platform::WakeBy(platform::Ticks());
 }
 
 void QxApplication::SwitchNode() {

@@ -78,11 +78,17 @@ bool QxScript::SetNumberVariable(std::string_view variable, float number) {
 
 void QxScript::Await(const Awaited& awaited) {
     awaited_ = awaited;
+    if (awaited.message == kScriptTimer) platform::WakeBy(awaited.deadline);
     executor_->Yield();
 }
 
 bool QxScript::Awaited::IsMetBy(LumoMessage heard, const QxScriptEvent* event) const {
-    if (message == kScriptTimer) return platform::TickReached(deadline);
+    if (message == kScriptTimer) {
+        // The scene's every turn asks, and the loop sleeps until one of them is due.
+        if (platform::TickReached(deadline)) return true;
+        platform::WakeBy(deadline);
+        return false;
+    }
     if (message != heard) return false;
     switch (message) {
         case kScriptSceneStarted: return platform::EqualsIgnoringCase(event->name, scene);

@@ -12,8 +12,16 @@
 #include "framework/sound/ConvertSoundSampleRate.h"
 #include "framework/sound/QxSoundRequest.h"
 #include "platform/audio/SoundDriver.h"
+#include "platform/system/Clock.h"
 
 static_assert(QxSoundOptions::kLoopForever == platform::kLoopForever);
+
+namespace {
+
+/// How often a sound that will end is looked at: four times a refresh.
+constexpr uint32_t kEndCheckMs = 4;
+
+}  // namespace
 
 QxSample::QxSample(QxApplication& application, std::string_view name) : application_(application), name_(name) {}
 
@@ -67,7 +75,12 @@ void QxSample::Stop() {
 }
 
 void QxSample::Update() {
-    if (state_ == State::Started && IsDone()) Stop();
+    if (state_ != State::Started) return;
+    if (IsDone())
+        Stop();
+    else if (handle_->LoopCount() != platform::kLoopForever)
+        // The mixer ends a sound on its own, and the loop sleeps while nothing is due.
+        platform::WakeBy(platform::Ticks() + kEndCheckMs);
 }
 
 void QxSample::Pause() {

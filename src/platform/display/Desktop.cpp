@@ -16,6 +16,14 @@ namespace {
 /// Asking the host costs system calls, and four times a refresh is as good as continuously.
 constexpr std::uint32_t kInputIntervalMs = 4;
 
+/// Another copy of the program calls through the beacon, on which the host does not sleep: while nothing else is due,
+/// it is looked at this often.
+constexpr std::uint32_t kLongestSleepMs = 100;
+
+/// Without a host nothing can come while the layer sleeps, and a wait for a message lets this much time pass: tests
+/// that run the clock by hand count on it, and on nothing more.
+constexpr std::uint32_t kHostlessWaitMs = 1;
+
 constinit ProcessWide<Desktop> desktop;
 
 }  // namespace
@@ -52,6 +60,42 @@ void Desktop::PresentNow() {
     if (!host_ || windows_.empty() || !frame.HasChanged()) return;
     presentedRefresh_ = RefreshAt(Ticks());
     host_->Present(frame, frame.TakeChangedArea());
+}
+
+std::optional<Message> Desktop::WaitForMessage() {
+    Serve();
+    if (std::optional<Message> message = Peek()) return message;
+    if (!host_ || windows_.empty()) {
+        TakeWakeTime();
+        Wait(kHostlessWaitMs);
+        Serve();
+        return Peek();
+    }
+    const std::uint32_t sleep = TimeToSleep();
+    if (sleep == 0) return std::nullopt;
+    if (IsClockRunByHand()) {
+        Wait(sleep);
+    } else {
+        host_->WaitForInput(sleep);
+        // What woke the host is read at once, or it would wake it again.
+        inputReadAt_ = Ticks();
+        host_->ReadInput();
+    }
+    Serve();
+    return Peek();
+}
+
+std::uint32_t Desktop::TimeToSleep() const {
+    const std::uint32_t now = Ticks();
+    std::uint32_t due = now + kLongestSleepMs;
+    const auto before = [](std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; };
+    if (const std::optional<std::uint32_t> named = TakeWakeTime(); named && before(*named, due)) due = *named;
+    // A change that came after this refresh was shown waits for the next one.
+    if (Screen::Get().GetFrameBuffer().HasChanged()) {
+        const auto nextRefresh = static_cast<std::uint32_t>(StartOfRefresh(RefreshAt(now) + 1));
+        if (before(nextRefresh, due)) due = nextRefresh;
+    }
+    return before(due, now) ? 0 : due - now;
 }
 
 std::error_code Desktop::Add(Window& window) {

@@ -39,6 +39,12 @@ public:
     void Serve();
     void PresentNow();
 
+    /// Serves, and with no message waiting gives the processor back until one comes, or until the picture or anything
+    /// else falls due (`WakeBy`), whichever is first. Then the next message, if there is one.
+    ///
+    /// Without a host it lets a millisecond pass, whatever is due.
+    std::optional<Message> WaitForMessage();
+
     /// Puts a window in front of those that are shown, or takes it away with its messages.
     std::error_code Add(Window& window);
     void Remove(Window& window);
@@ -68,6 +74,9 @@ private:
         Message message;
         InputState input;
     };
+
+    /// Until the picture or anything else is due, or until it is time to look for calls.
+    std::uint32_t TimeToSleep() const;
 
     std::unique_ptr<Host> host_;
     std::vector<Window*> windows_;  ///< Those that are shown, the front one last.

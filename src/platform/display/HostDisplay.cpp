@@ -107,6 +107,11 @@ public:
         for (SDL_Event event; SDL_PollEvent(&event);) Report(event);
     }
 
+    // SDL sleeps on the display's connection here, and leaves the event in its queue.
+    void WaitForInput(uint32_t milliseconds) override {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(milliseconds, INT32_MAX)));
+    }
+
     void Present(const Bitmap& frame, const Rect& changed) override {
         SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
         SDL_Surface* canvas = surface ? CanvasFor(*surface) : nullptr;

@@ -1,7 +1,6 @@
 #include "platform/display/MessageQueue.h"
 
 #include "platform/display/Desktop.h"
-#include "platform/system/Clock.h"
 
 namespace platform {
 
@@ -10,10 +9,10 @@ void PostMessage(const Message& message) { Desktop::Get().Post(message); }
 std::optional<Message> PeekMessage() {
     Desktop& desktop = Desktop::Get();
     desktop.Serve();
-    std::optional<Message> message = desktop.Peek();
-    if (!message) Wait(1);
-    return message;
+    return desktop.Peek();
 }
+
+std::optional<Message> WaitForMessage() { return Desktop::Get().WaitForMessage(); }
 
 std::optional<Message> DispatchNextMessage() { return Desktop::Get().DispatchNext(); }
 

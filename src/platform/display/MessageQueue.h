@@ -11,9 +11,14 @@ void PostMessage(const Message& message);
 
 /// The next message, left where it is. A window that needs painting gets its `Paint` once nothing else waits.
 ///
-/// This is where the host's input is read and the picture is shown. With no message to give it waits a millisecond,
-/// which is what keeps a main loop that never sleeps from using up a processor.
+/// This is where the host's input is read and the picture is shown. Never waits.
 std::optional<Message> PeekMessage();
+
+/// As `PeekMessage`, but with no message to give it sleeps until one comes, or until the picture or anything else
+/// falls due (`WakeBy`), whichever is first; then it peeks again. This is what keeps a main loop that never sleeps
+/// from using up a processor, and what keeps it from waking while nothing changes. Without a host, where nothing can
+/// come, it lets a millisecond pass.
+std::optional<Message> WaitForMessage();
 
 /// Removes the next message, hands it to the procedure of its window, if it has one, and returns it. Never waits.
 ///

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -13,6 +14,7 @@ std::atomic<bool> byHand = false;
 std::atomic<uint32_t> handTicks = 0;
 
 void (*waitHook)() = nullptr;
+std::optional<uint32_t> wakeTime;
 constexpr uint32_t kHookIntervalMs = 4;
 
 }  // namespace
@@ -38,11 +40,23 @@ void Wait(uint32_t milliseconds) {
 
 void SetWaitHook(void (*hook)()) { waitHook = hook; }
 
+void WakeBy(uint32_t deadline) {
+    if (!wakeTime || static_cast<int32_t>(deadline - *wakeTime) < 0) wakeTime = deadline;
+}
+
+std::optional<uint32_t> TakeWakeTime() { return std::exchange(wakeTime, std::nullopt); }
+
 void RunClockByHand(uint32_t ticks) {
+    wakeTime.reset();
     handTicks = ticks;
     byHand = true;
 }
 
-void RunClockFreely() { byHand = false; }
+void RunClockFreely() {
+    wakeTime.reset();
+    byHand = false;
+}
+
+bool IsClockRunByHand() { return byHand; }
 
 }  // namespace platform

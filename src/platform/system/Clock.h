@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -15,6 +16,14 @@ inline bool TickReached(uint32_t deadline) { return static_cast<int32_t>(Ticks()
 /// Lets time pass without using the processor. A hand-run clock is simply advanced.
 void Wait(uint32_t milliseconds);
 
+/// Says that something falls due at `deadline`, so that a wait for the next message ends there at the latest. The loop
+/// gives the processor back only until then: whatever keeps time on the program's thread says when it is next due,
+/// every time it looks and finds that it is not.
+void WakeBy(uint32_t deadline);
+
+/// The earliest deadline named since the last call, which forgets them.
+std::optional<uint32_t> TakeWakeTime();
+
 /// Names the function that Wait calls before it sleeps and every few milliseconds after that, or none. The display
 /// shows its changes from there, so that a fade is seen although nobody asks for messages.
 void SetWaitHook(void (*hook)());
@@ -22,5 +31,6 @@ void SetWaitHook(void (*hook)());
 /// Stops the clock at the given tick; from then on only Wait moves it.
 void RunClockByHand(uint32_t ticks = 0);
 void RunClockFreely();
+bool IsClockRunByHand();
 
 }  // namespace platform

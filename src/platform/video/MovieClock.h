@@ -26,6 +26,9 @@ public:
     void Stop();
 
 private:
+    /// The loop sleeps until something is due, so the clock names the tick of the current frame.
+    void WakeAtDueTime() const;
+
     const int64_t period_;
     const int64_t tolerance_;
     bool running_ = false;

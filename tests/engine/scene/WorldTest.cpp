@@ -1,4 +1,5 @@
 #include <functional>
+#include <optional>
 
 #include "engine/scene/SceneFixture.h"
 
@@ -50,6 +51,47 @@ TEST_F(WorldTest, MeasuredTimingAveragesTheTurns) {
 
     EXPECT_EQ(Turns({70, 90, 2000}), "FFF");
     EXPECT_EQ(world.GetFrameTime(), 80) << "a stall ends the measurement and is left out of it";
+}
+
+TEST_F(WorldTest, EachTurnTellsTheLoopWhenTheNextOneIsDue) {
+    const auto nextWake = [] { return platform::TakeWakeTime(); };
+    const uint32_t start = platform::Ticks();
+    world.SetTimingMode(LumoTimingMode::Fixed);
+    EXPECT_EQ(nextWake(), start) << "a stopped clock starts on the next turn";
+    TurnAfter(0);
+    EXPECT_EQ(nextWake(), start + 40);
+    TurnAfter(25);
+    EXPECT_EQ(nextWake(), start + 40);
+    TurnAfter(15);
+    EXPECT_EQ(nextWake(), start + 80) << "counted from the frame";
+
+    world.SetPaused(true);
+    platform::TakeWakeTime();
+    TurnAfter(100);
+    EXPECT_EQ(nextWake(), std::nullopt) << "a paused world is never due";
+    world.SetPaused(false);
+    EXPECT_EQ(nextWake(), start + 140);
+
+    world.SetElapsedClamp(30);
+    TurnAfter(0);
+    EXPECT_EQ(nextWake(), std::nullopt) << "nor is one whose frames are longer than its clamp";
+    world.SetElapsedClamp(LumoWorld::kDefaultElapsedClamp);
+
+    // A measured world takes a turn right after each frame, as from a loop that spins; that turn keeps it at 20 ms.
+    world.SetTimingMode(LumoTimingMode::Measured);
+    EXPECT_EQ(nextWake(), start + 140);
+    TurnAfter(0);
+    EXPECT_EQ(nextWake(), start + 160);
+    TurnAfter(20);
+    EXPECT_EQ(nextWake(), start + 160);
+    TurnAfter(0);
+    EXPECT_EQ(world.GetFrameTime(), 20);
+    EXPECT_EQ(nextWake(), start + 180);
+
+    world.SetTimingMode(LumoTimingMode::EveryTurn);
+    platform::TakeWakeTime();
+    TurnAfter(5);
+    EXPECT_EQ(nextWake(), start + 165);
 }
 
 TEST_F(WorldTest, EverythingInAFrameMovesByTheSameClampedTime) {

@@ -8,6 +8,7 @@
 #include "platform/display/DisplayError.h"
 #include "platform/display/HostDisplay.h"
 #include "platform/display/MessageQueue.h"
+#include "platform/display/Refresh.h"
 #include "platform/system/Clock.h"
 
 namespace platform {
@@ -31,6 +32,7 @@ struct RecordingHost : Host {
     void CloseWindow() override { title.clear(); }
     void RaiseWindow() override { ++raised; }
     void ReadInput() override {}
+    void WaitForInput(std::uint32_t milliseconds) override { slept.push_back(milliseconds); }
     void Present(const Bitmap& frame, const Rect&) override { firstColours.push_back(frame.GetColorTable()[0].red); }
     void MoveCursor(Point) override {}
     void SetCursorVisible(bool) override {}
@@ -39,6 +41,7 @@ struct RecordingHost : Host {
     std::string title;
     int raised = 0;
     std::vector<int> firstColours;  ///< The red of entry 0, each time that the picture was shown.
+    std::vector<std::uint32_t> slept;
 };
 
 class DesktopTest : public testing::Test {
@@ -97,27 +100,81 @@ TEST_F(DesktopTest, MessagesGoWithTheirRangeOrTheirWindow) {
     EXPECT_THAT(DispatchAll(), IsEmpty());
 }
 
-TEST_F(DesktopTest, OnlyAnEmptyQueueCostsAMillisecond) {
+TEST_F(DesktopTest, WithoutAHostOnlyAnEmptyQueueCostsAMillisecond) {
     const std::uint32_t start = Ticks();
     user::CloseWindow();
-    EXPECT_TRUE(PeekMessage());
+    EXPECT_TRUE(WaitForMessage());
     EXPECT_TRUE(PeekMessage());
     DispatchAll();
-    EXPECT_EQ(TicksSince(start), 0u);
     EXPECT_FALSE(PeekMessage());
+    EXPECT_EQ(TicksSince(start), 0u);
+    WakeBy(start + 30);
+    EXPECT_FALSE(WaitForMessage());
     EXPECT_EQ(TicksSince(start), 1u);
+}
+
+TEST_F(DesktopTest, AWaitForAMessageLastsUntilTheNextThingIsDue) {
+    AddHost();
+    const std::uint32_t start = Ticks();
+    // The earliest of the deadlines named since the last wait, and only once.
+    WakeBy(start + 30);
+    WakeBy(start + 12);
+    WakeBy(start + 50);
+    EXPECT_FALSE(WaitForMessage());
+    EXPECT_EQ(TicksSince(start), 12u);
+    WakeBy(start + 5);
+    EXPECT_FALSE(WaitForMessage());
+    EXPECT_EQ(TicksSince(start), 12u);
+    // With nothing due, long enough to look for calls from another copy ten times a second.
+    EXPECT_FALSE(WaitForMessage());
+    EXPECT_EQ(TicksSince(start), 112u);
+
+    // Across the wrap of the tick count.
+    RunClockByHand(UINT32_MAX - 2);
+    WakeBy(4);
+    WakeBy(UINT32_MAX);
+    EXPECT_FALSE(WaitForMessage());
+    EXPECT_EQ(Ticks(), UINT32_MAX);
+}
+
+TEST_F(DesktopTest, AHostSleepsUntilInputOrTheDeadlineAndLooksForCallsMeanwhile) {
+    RecordingHost& host = AddHost();
+    RunClockFreely();
+    WakeBy(Ticks() + 40);
+    WaitForMessage();
+    WaitForMessage();
+    ASSERT_EQ(host.slept.size(), 2u);
+    EXPECT_NEAR(host.slept[0], 40, 1);
+    EXPECT_EQ(host.slept[1], 100u);
+
+    // What the user did while it slept is given at once.
+    host.slept.clear();
+    user::Click({1, 1});
+    EXPECT_EQ(WaitForMessage()->kind, MessageKind::LeftButtonDown);
+    EXPECT_THAT(host.slept, IsEmpty());
+    RunClockByHand();
 }
 
 TEST_F(DesktopTest, ThePictureIsShownOnceARefreshAtMostAndNotAtAllAtRest) {
     RecordingHost& host = AddHost();
-    for (int ms = 0; ms < 2000; ++ms) PeekMessage();
+    for (const std::uint32_t start = Ticks(); TicksSince(start) < 2000;) WaitForMessage();
     EXPECT_THAT(host.firstColours, IsEmpty());
 
     for (int ms = 0; ms < 1000; ++ms) {
         SetFirstColour(ms);
         PeekMessage();
+        Wait(1);
     }
     EXPECT_NEAR(host.firstColours.size(), 60, 1);
+
+    // A change that has to sit out this refresh ends the wait at the start of the next one.
+    SetFirstColour(1);
+    Desktop::Get().PresentNow();
+    SetFirstColour(2);
+    const std::uint32_t changed = Ticks();
+    WaitForMessage();
+    EXPECT_EQ(Ticks(), StartOfRefresh(RefreshAt(changed) + 1));
+    EXPECT_EQ(host.firstColours.back(), 2);
 }
 
 TEST_F(DesktopTest, AFadeShowsToItsEndWithoutAPump) {

@@ -143,6 +143,7 @@ bool LumoDXScreenDevice::SetVideoMode(const LumoVideoMode* mode, uint32_t option
 
     for (const uint32_t start = platform::Ticks(); platform::TicksSince(start) < kSettleMs;) {
         const uint32_t passStart = platform::Ticks();
+        platform::WakeBy(start + kSettleMs);
         LumoPeriodical::RunAll();
         if (platform::TicksSince(passStart) == 0) platform::Wait(1);
     }
