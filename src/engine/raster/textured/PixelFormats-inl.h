@@ -6,6 +6,9 @@
 #define PADDOCK_TEXTURED_PIXEL_FORMATS_INL_H
 #endif
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/raster/textured/Lanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -40,17 +43,54 @@ struct PixelFormat<TexturedFormat::Rgb565> : SixteenBitFormat<11, 6, 0xF7DE> {};
 template <>
 struct PixelFormat<TexturedFormat::Rgb555> : SixteenBitFormat<10, 5, 0xFBDE> {};
 
+/// Entries of a table, looked up a lane at a time. Where a gather instruction is microcoded, loads of the lanes one by
+/// one are twice as quick, and they read narrow entries without cutting them out of words.
+template <class Entry>
+TEXTURED_STAGE Words LookUpEach(const Entry* table, Words indices) {
+    HWY_ALIGN uint32_t lanes[kLanes];
+    hn::Store(indices, kWords, lanes);
+    const auto at = [&](int lane) {
+        if constexpr (kLanes == 1) return table[lanes[0]];
+        uint64_t pair;
+        std::memcpy(&pair, &lanes[lane & ~1], sizeof pair);
+        return table[(lane & 1) ? pair >> 32 : static_cast<uint32_t>(pair)];
+    };
+    if constexpr (sizeof(Entry) == 1) {
+        // Eight bytes are put together in a register, which costs less than a store for each.
+        constexpr int kPerWord = std::min(kLanes, 8);
+        HWY_ALIGN uint64_t words[kLanes / kPerWord];
+        for (int word = 0; word < kLanes / kPerWord; ++word) {
+            uint64_t bytes = 0;
+#pragma GCC unroll 8
+            for (int lane = 0; lane < kPerWord; ++lane) bytes |= uint64_t{at(word * kPerWord + lane)} << (8 * lane);
+            words[word] = bytes;
+        }
+        return hn::PromoteTo(
+            kWords, hn::Load(hn::Rebind<uint8_t, decltype(kWords)>(), reinterpret_cast<const uint8_t*>(words)));
+    } else {
+        HWY_ALIGN uint32_t found[kLanes];
+#pragma GCC unroll 16
+        for (int lane = 0; lane < kLanes; ++lane) found[lane] = at(lane);
+        return hn::Load(kWords, found);
+    }
+}
+
 template <>
 struct PixelFormat<TexturedFormat::Indexed8> {
     using Pixel = uint8_t;
     static constexpr uint32_t kHalfMask = 0;
 
     static TEXTURED_STAGE Colors Unpack(const Target& target, Words pixels) {
-        const Words entries = LookUp<uint32_t>(target.indexToColor, pixels);
+        const Words entries = LookUpEach(static_cast<const uint32_t*>(target.indexToColor), pixels);
         return {Field<0, 5>(entries), Field<8, 5>(entries), Field<16, 5>(entries)};
     }
+    /// The 5-5-5 table is the cube spread over the colours that each of its cells covers, so the cube, which is an
+    /// eighth of its size and stays in the nearest cache, gives the same index.
     static TEXTURED_STAGE Words Pack(const Target& target, Colors colors) {
-        return LookUp<uint8_t>(target.colorToIndex, PixelFormat<TexturedFormat::Rgb555>::Pack(target, colors));
+        const Words even = Splat(0x1E);
+        const Words cell = hn::ShiftLeft<7>(colors.red & even) | hn::ShiftLeft<3>(colors.green & even) |
+                           hn::ShiftRight<1>(colors.blue);
+        return LookUpEach(static_cast<const uint8_t*>(target.colorToIndex), cell);
     }
 };
 

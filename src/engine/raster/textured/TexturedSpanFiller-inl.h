@@ -35,7 +35,11 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
 
             const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
             const Words indices = LocateTexels(context.texture, spans, span, block, positions);
-            const Words texels = LookUp<Pixel>(context.texture.texels, indices, end - i);
+            Words texels;
+            if constexpr (member.format == TexturedFormat::Indexed8)
+                texels = LookUpEach(static_cast<const uint8_t*>(context.texture.texels), indices);
+            else
+                texels = LookUp<Pixel>(context.texture.texels, indices, end - i);
             if constexpr (member.key) drawn = TestKey(drawn, texels, context.texture.key);
             if constexpr (member.zBuffer) StoreDepth(drawn, spans.ramps[kZ][span], positions, depths + i);
 
