@@ -36,7 +36,9 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
             const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
             const Words indices = LocateTexels(context.texture, spans, span, block, positions);
             Words texels;
-            if constexpr (member.format == TexturedFormat::Indexed8)
+            if constexpr (kFetchesEntries<member>)
+                texels = PixelFormat<member.format>::FetchEntries(context.target, context.texture, indices);
+            else if constexpr (member.format == TexturedFormat::Indexed8)
                 texels = LookUpEach(static_cast<const uint8_t*>(context.texture.texels), indices);
             else
                 texels = LookUp<Pixel>(context.texture.texels, indices, end - i);
@@ -44,8 +46,7 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
             if constexpr (member.zBuffer) StoreDepth(drawn, spans.ramps[kZ][span], positions, depths + i);
 
             const Words behind = LoadWidened(pixels + i);
-            const Words shaded = Shade<member.format, member.transparency, member.fog, member.lighting>(
-                context, spans, span, positions, texels, behind);
+            const Words shaded = Shade<member>(context, spans, span, positions, texels, behind, pixels + i);
             StoreWhere(drawn, shaded, behind, pixels + i);
         }
     }
