@@ -127,7 +127,7 @@ struct PixelFormat<TexturedFormat::Indexed8> {
         const Words even = Splat(0x1E);
         const Words cell = hn::ShiftLeft<7>(colors.red & even) | hn::ShiftLeft<3>(colors.green & even) |
                            hn::ShiftRight<1>(colors.blue);
-        return LookUpEach(static_cast<const uint8_t*>(target.colorToIndex), cell);
+        return LookUpEach(static_cast<const uint8_t*>(target.inverseCube), cell);
     }
 };
 

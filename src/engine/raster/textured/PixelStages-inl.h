@@ -120,7 +120,7 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Textu
 
 template <TexturedMember member>
 inline constexpr bool kHalfOnPixels =
-    member.transparency == TexturedTransparency::Half&& PixelFormat<member.format>::kHalfMask != 0;
+    (member.transparency == TexturedTransparency::Half) && PixelFormat<member.format>::kHalfMask != 0;
 
 /// Where no stage needs its channels a texel stays whole, with its own palette index or all six bits of its green.
 template <TexturedMember member>
@@ -130,8 +130,22 @@ inline constexpr bool kNeedsChannels = member.lighting != TexturedLighting::Flat
 
 /// An 8-bit texel that is only wanted for its colour is fetched with its palette entry.
 template <TexturedMember member>
-inline constexpr bool kFetchesEntries =
-    member.format == TexturedFormat::Indexed8&& kNeedsChannels<member> && !member.key;
+inline constexpr bool kFetchesEntries = (member.format == TexturedFormat::Indexed8) && kNeedsChannels<member> &&
+                                        !member.key;
+
+/// The texels at `indices`, of which the first `needed` are drawn; or their palette entries, where the member fetches
+/// those.
+template <TexturedMember member>
+TEXTURED_STAGE Words FetchTexels(const TexturedSpanContext& context, Words indices, int needed) {
+    using Format = PixelFormat<member.format>;
+    if constexpr (kFetchesEntries<member>) {
+        return Format::FetchEntries(context.target, context.texture, indices);
+    } else if constexpr (member.format == TexturedFormat::Indexed8) {
+        return LookUpEach(static_cast<const uint8_t*>(context.texture.texels), indices);
+    } else {
+        return LookUp<typename Format::Pixel>(context.texture.texels, indices, needed);
+    }
+}
 
 /// The pixels that a member makes of its texels (their palette entries, where it fetches those) and of the pixels
 /// behind them, which are also at `stored`.

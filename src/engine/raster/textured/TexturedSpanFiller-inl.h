@@ -35,13 +35,7 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
 
             const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
             const Words indices = LocateTexels(context.texture, spans, span, block, positions);
-            Words texels;
-            if constexpr (kFetchesEntries<member>)
-                texels = PixelFormat<member.format>::FetchEntries(context.target, context.texture, indices);
-            else if constexpr (member.format == TexturedFormat::Indexed8)
-                texels = LookUpEach(static_cast<const uint8_t*>(context.texture.texels), indices);
-            else
-                texels = LookUp<Pixel>(context.texture.texels, indices, end - i);
+            const Words texels = FetchTexels<member>(context, indices, end - i);
             if constexpr (member.key) drawn = TestKey(drawn, texels, context.texture.key);
             if constexpr (member.zBuffer) StoreDepth(drawn, spans.ramps[kZ][span], positions, depths + i);
 
