@@ -205,6 +205,22 @@ private:
 
 LumoRGBColor RandomColor(std::mt19937& random) { return {uint16_t(random()), uint16_t(random()), uint16_t(random())}; }
 
+/// A triangle in a target of this size, a sixth of its corners on the last column or row.
+Fan RandomTriangle(std::mt19937& random, int width, int height) {
+    const auto between = [&](float low, float high) { return low + (high - low) * float(random() % 65536) / 65536; };
+    Fan triangle(3);
+    for (Lumo3DVertex& v : triangle)
+        v = {std::min(between(0, 1.2f), 1.f) * width,
+             std::min(between(0, 1.2f), 1.f) * height,
+             between(0, 1),
+             RandomColor(random),
+             RandomColor(random),
+             between(-1.5, 1.5),
+             between(-1.5, 1.5),
+             between(0.05f, 1)};
+    return triangle;
+}
+
 // What the digests' small scene does not reach: spans of hundreds of pixels, the target's last columns, short spans on
 // which 1/w changes steeply, depths more than a half apart, and textures narrower than a word.
 TEST(TexturedMembersTest, RandomTrianglesMatchAPlainLoop) {
@@ -213,9 +229,6 @@ TEST(TexturedMembersTest, RandomTrianglesMatchAPlainLoop) {
             int width, height, textureWidth, textureHeight;
         };
         std::mt19937 random(1);
-        const auto between = [&](float low, float high) {
-            return low + (high - low) * float(random() % 65536) / 65536;
-        };
         for (const Case& size : {Case{701, 70, 32, 64}, Case{37, 90, 1, 8}, Case{6, 5, 16, 1}}) {
             RasterScene scene(TexturedFormat::Rgb32, size.width, size.height);
             scene.MakeTexture(size.textureWidth, size.textureHeight, [](uint32_t i) { return Noise(i + 99); });
@@ -225,16 +238,7 @@ TEST(TexturedMembersTest, RandomTrianglesMatchAPlainLoop) {
                 RasterScene::Paint(scene.target, [](uint32_t) { return 0; });
                 scene.Begin(rasterizer);
                 for (int i = 0; i < 4; ++i) {
-                    Fan triangle(3);
-                    for (Lumo3DVertex& v : triangle)
-                        v = {std::min(between(0, 1.2f), 1.f) * size.width,
-                             std::min(between(0, 1.2f), 1.f) * size.height,
-                             between(0, 1),
-                             RandomColor(random),
-                             RandomColor(random),
-                             between(-1.5, 1.5),
-                             between(-1.5, 1.5),
-                             between(0.05f, 1)};
+                    Fan triangle = RandomTriangle(random, size.width, size.height);
                     plain.Draw(triangle);
                     rasterizer.DrawElement({&scene.material, triangle, 0, true});
                 }
@@ -251,9 +255,6 @@ TEST(TexturedMembersTest, RandomTrianglesMatchAPlainLoop) {
 TEST(TexturedMembersTest, Random8BitGouraudTrianglesMatchAPlainLoop) {
     ForEachInstructionSet([] {
         std::mt19937 random(3);
-        const auto between = [&](float low, float high) {
-            return low + (high - low) * float(random() % 65536) / 65536;
-        };
         for (const float transparency : {0.f, 0.3125f}) {
             RasterScene scene(TexturedFormat::Indexed8, 331, 60);
             scene.MakeTexture(64, 32, [](uint32_t i) { return Noise(i + 7); });
@@ -265,16 +266,7 @@ TEST(TexturedMembersTest, Random8BitGouraudTrianglesMatchAPlainLoop) {
                 plain.pixels = scene.GetPixels();
                 scene.Begin(rasterizer);
                 for (int i = 0; i < 4; ++i) {
-                    Fan triangle(3);
-                    for (Lumo3DVertex& v : triangle)
-                        v = {std::min(between(0, 1.2f), 1.f) * 331,
-                             std::min(between(0, 1.2f), 1.f) * 60,
-                             between(0, 1),
-                             RandomColor(random),
-                             RandomColor(random),
-                             between(-1.5, 1.5),
-                             between(-1.5, 1.5),
-                             between(0.05f, 1)};
+                    Fan triangle = RandomTriangle(random, 331, 60);
                     plain.Draw(triangle);
                     rasterizer.DrawElement({&scene.material, triangle, transparency, true});
                 }
