@@ -143,7 +143,7 @@ void LumoLMRRasterizer::DrawTextured(const Lumo3DElement& element, bool gouraud)
     context.target = {area.pixels, area.rowBytes, area.width, area.height, member.zBuffer ? zBuffer_->data() : nullptr};
     if (const LumoColorTranslator* translator = GetTranslator()) {
         context.target.indexToColor = translator->GetTranslatorEntries().data();
-        context.target.colorToIndex = translator->GetColorTable555().data();
+        context.target.inverseCube = translator->GetInverseCube().data();
     }
     const int texelShift = std::countr_zero(static_cast<unsigned>(BytesPerPixel(member.format)));
     context.texture = {texels, texture->GetRowShift() - texelShift, texture->GetUMask(), texture->GetVMask(),

@@ -53,6 +53,9 @@ public:
 
     uint32_t GetPixel(int x, int y) { return target.GetBuffer().GetValue(x, y); }
 
+    /// Of an 8-bit scene.
+    const LumoPalette& GetPalette() const { return palette_; }
+
     std::vector<uint32_t> GetPixels() {
         const LumoPixelBuffer buffer = target.GetBuffer();
         std::vector<uint32_t> pixels;

@@ -93,11 +93,18 @@ TEST(TexturedMembersTest, AllAgreeWithTheDigestsOfAnotherModel) {
     });
 }
 
-/// The member 32ZOpaqueGouraud, one pixel and one integer division at a time.
+/// The member 32ZOpaqueGouraud, one pixel and one integer division at a time; or with a palette, 8ZOpaqueGouraud or
+/// 8ZBlendGouraud, whose 5-bit channels are lit, blended with those behind and looked up in the 5:5:5 table.
 class PlainRasterizer {
 public:
-    PlainRasterizer(int width, int height, const LumoPixelBuffer& texture)
-        : pixels(width * height), depths(width * height, 0xFFFF), width_(width), texture_(texture) {}
+    PlainRasterizer(int width, int height, const LumoPixelBuffer& texture, const LumoPalette* palette = nullptr,
+                    int blendLevel = 0)
+        : pixels(width * height),
+          depths(width * height, 0xFFFF),
+          width_(width),
+          texture_(texture),
+          palette_(palette),
+          blendLevel_(blendLevel) {}
 
     void Draw(Fan triangle) {
         for (Lumo3DVertex& v : triangle) {
@@ -110,11 +117,12 @@ public:
         if (c.y < a.y) std::swap(a, c);
         if (c.y < b.y) std::swap(b, c);
 
-        Edge longEdge(a, c), shortEdge(a, b);
+        const int channelBits = palette_ ? 5 : 8;
+        Edge longEdge(a, c, channelBits), shortEdge(a, b, channelBits);
         const bool longIsLeft =
             int(a.x + 0.5) != int(b.x + 0.5) ? a.x + (1.0 * b.y - a.y) * longEdge.xStep < b.x : c.x < b.x;
         for (int y = int(a.y); y < int(c.y); ++y, longEdge.Step(), shortEdge.Step()) {
-            if (y == int(b.y)) shortEdge = Edge(b, c);
+            if (y == int(b.y)) shortEdge = Edge(b, c, channelBits);
             DrawSpan(y, longIsLeft ? longEdge : shortEdge, longIsLeft ? shortEdge : longEdge);
         }
     }
@@ -126,16 +134,16 @@ private:
     enum { kU, kV, kW, kZ, kDiffuse, kSpecular = kDiffuse + 3, kValues = kSpecular + 3 };
 
     struct Edge {
-        Edge(const Lumo3DVertex& from, const Lumo3DVertex& to) : x(from.x) {
+        Edge(const Lumo3DVertex& from, const Lumo3DVertex& to, int channelBits) : x(from.x) {
             const int rows = std::max(int(to.y) - int(from.y), 1);
             xStep = static_cast<float>((1.0 * to.x - from.x) / rows);
             for (int i = 0; i < kValues; ++i) {
-                values[i] = int64_t(Scale(from)[i]);
-                steps[i] = int64_t(Scale(to)[i] - Scale(from)[i]) / rows;
+                values[i] = int64_t(Scale(from, channelBits)[i]);
+                steps[i] = int64_t(Scale(to, channelBits)[i] - Scale(from, channelBits)[i]) / rows;
             }
         }
-        static std::array<double, kValues> Scale(const Lumo3DVertex& v) {
-            const auto level = [](int channel) { return (channel >> 8) * 0x1p16; };
+        static std::array<double, kValues> Scale(const Lumo3DVertex& v, int channelBits) {
+            const auto level = [channelBits](int channel) { return (channel >> (16 - channelBits)) * 0x1p16; };
             return {v.u * 0x1p23,          v.v * 0x1p23,          v.invW * 0x1p30,
                     v.z * 0x1p32,          level(v.diffuse.red),  level(v.diffuse.green),
                     level(v.diffuse.blue), level(v.specular.red), level(v.specular.green),
@@ -167,10 +175,22 @@ private:
                 return int((project(i, block) + (k - block) * step) >> 20) & (size - 1);
             };
             const uint32_t color = texture_.GetValue(texel(kU, texture_.width), texel(kV, texture_.height));
+            const auto lit = [&](int c, int64_t channel, int channelBits) {
+                const int64_t scaled = channel * (at(kDiffuse + c, k) >> 16) >> channelBits;
+                return std::min<int64_t>(scaled + (at(kSpecular + c, k) >> 16), (1 << channelBits) - 1);
+            };
             uint32_t pixel = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int64_t scaled = (color >> (16 - 8 * c) & 255) * (at(kDiffuse + c, k) >> 16) >> 8;
-                pixel = pixel << 8 | std::min<int64_t>(scaled + (at(kSpecular + c, k) >> 16), 255);
+            if (palette_) {
+                const auto channels = [this](uint32_t index) {
+                    const LumoTranslatorEntry entry = palette_->GetTranslatorEntries()[index];
+                    return std::array<int64_t, 3>{entry.red, entry.green, entry.blue};
+                };
+                const auto own = channels(color), behind = channels(pixels[start + k]);
+                for (int c = 0; c < 3; ++c)
+                    pixel = pixel << 5 | (lit(c, own[c], 5) * (15 - blendLevel_) + behind[c] * blendLevel_) / 15;
+                pixel = palette_->GetColorTable555()[pixel];
+            } else {
+                for (int c = 0; c < 3; ++c) pixel = pixel << 8 | lit(c, color >> (16 - 8 * c) & 255, 8);
             }
             pixels[start + k] = pixel;
             depths[start + k] = at(kZ, k) >> 16;
@@ -179,9 +199,27 @@ private:
 
     int width_;
     LumoPixelBuffer texture_;
+    const LumoPalette* palette_;
+    int blendLevel_;
 };
 
 LumoRGBColor RandomColor(std::mt19937& random) { return {uint16_t(random()), uint16_t(random()), uint16_t(random())}; }
+
+/// A triangle in a target of this size, a sixth of its corners on the last column or row.
+Fan RandomTriangle(std::mt19937& random, int width, int height) {
+    const auto between = [&](float low, float high) { return low + (high - low) * float(random() % 65536) / 65536; };
+    Fan triangle(3);
+    for (Lumo3DVertex& v : triangle)
+        v = {std::min(between(0, 1.2f), 1.f) * width,
+             std::min(between(0, 1.2f), 1.f) * height,
+             between(0, 1),
+             RandomColor(random),
+             RandomColor(random),
+             between(-1.5, 1.5),
+             between(-1.5, 1.5),
+             between(0.05f, 1)};
+    return triangle;
+}
 
 // What the digests' small scene does not reach: spans of hundreds of pixels, the target's last columns, short spans on
 // which 1/w changes steeply, depths more than a half apart, and textures narrower than a word.
@@ -191,9 +229,6 @@ TEST(TexturedMembersTest, RandomTrianglesMatchAPlainLoop) {
             int width, height, textureWidth, textureHeight;
         };
         std::mt19937 random(1);
-        const auto between = [&](float low, float high) {
-            return low + (high - low) * float(random() % 65536) / 65536;
-        };
         for (const Case& size : {Case{701, 70, 32, 64}, Case{37, 90, 1, 8}, Case{6, 5, 16, 1}}) {
             RasterScene scene(TexturedFormat::Rgb32, size.width, size.height);
             scene.MakeTexture(size.textureWidth, size.textureHeight, [](uint32_t i) { return Noise(i + 99); });
@@ -203,22 +238,42 @@ TEST(TexturedMembersTest, RandomTrianglesMatchAPlainLoop) {
                 RasterScene::Paint(scene.target, [](uint32_t) { return 0; });
                 scene.Begin(rasterizer);
                 for (int i = 0; i < 4; ++i) {
-                    Fan triangle(3);
-                    for (Lumo3DVertex& v : triangle)
-                        v = {std::min(between(0, 1.2f), 1.f) * size.width,
-                             std::min(between(0, 1.2f), 1.f) * size.height,
-                             between(0, 1),
-                             RandomColor(random),
-                             RandomColor(random),
-                             between(-1.5, 1.5),
-                             between(-1.5, 1.5),
-                             between(0.05f, 1)};
+                    Fan triangle = RandomTriangle(random, size.width, size.height);
                     plain.Draw(triangle);
                     rasterizer.DrawElement({&scene.material, triangle, 0, true});
                 }
                 ASSERT_TRUE(scene.GetPixels() == plain.pixels) << size.width << ", frame " << frame;
                 ASSERT_TRUE(std::ranges::equal(rasterizer.GetZBuffer(), plain.depths))
                     << size.width << ", frame " << frame;
+            }
+        }
+    });
+}
+
+// The same at 8 bits, where the channels go through the palette: opaque, and blended at level 5 over what the frame
+// drew before. The texture is wide enough that a span's texels do not repeat within a vector.
+TEST(TexturedMembersTest, Random8BitGouraudTrianglesMatchAPlainLoop) {
+    ForEachInstructionSet([] {
+        std::mt19937 random(3);
+        for (const float transparency : {0.f, 0.3125f}) {
+            RasterScene scene(TexturedFormat::Indexed8, 331, 60);
+            scene.MakeTexture(64, 32, [](uint32_t i) { return Noise(i + 7); });
+            LumoLMRRasterizer rasterizer;
+            for (int frame = 0; frame < 20; ++frame) {
+                PlainRasterizer plain(331, 60, scene.texture->GetBuffer(), &scene.GetPalette(),
+                                      static_cast<int>(16 * transparency));
+                RasterScene::Paint(scene.target, [](uint32_t i) { return Noise(i) & 0xFF; });
+                plain.pixels = scene.GetPixels();
+                scene.Begin(rasterizer);
+                for (int i = 0; i < 4; ++i) {
+                    Fan triangle = RandomTriangle(random, 331, 60);
+                    plain.Draw(triangle);
+                    rasterizer.DrawElement({&scene.material, triangle, transparency, true});
+                }
+                rasterizer.EndFrame();
+                ASSERT_TRUE(scene.GetPixels() == plain.pixels) << transparency << ", frame " << frame;
+                ASSERT_TRUE(std::ranges::equal(rasterizer.GetZBuffer(), plain.depths))
+                    << transparency << ", frame " << frame;
             }
         }
     });

@@ -6,6 +6,9 @@
 #define PADDOCK_TEXTURED_PIXEL_FORMATS_INL_H
 #endif
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/raster/textured/Lanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -32,6 +35,9 @@ struct SixteenBitFormat {
     static TEXTURED_STAGE Words Pack(const Target&, Colors colors) {
         return hn::ShiftLeft<redShift>(colors.red) | hn::ShiftLeft<greenShift>(colors.green) | colors.blue;
     }
+    static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words pixels, const Pixel*) {
+        return Unpack(target, pixels);
+    }
 };
 
 template <>
@@ -40,17 +46,88 @@ struct PixelFormat<TexturedFormat::Rgb565> : SixteenBitFormat<11, 6, 0xF7DE> {};
 template <>
 struct PixelFormat<TexturedFormat::Rgb555> : SixteenBitFormat<10, 5, 0xFBDE> {};
 
+/// The lanes of a vector, for scalar code. Gathers are microcoded on some processors, where loads of the lanes one by
+/// one, from tables that the nearest cache holds, are twice as quick; and they read narrow entries without cutting them
+/// out of words.
+class Lanes {
+public:
+    explicit Lanes(Words words) { hn::Store(words, kWords, words_); }
+
+    /// Read in pairs, which the compiler splits in registers.
+    uint32_t operator[](int lane) const {
+        if constexpr (kLanes == 1) return words_[0];
+        uint64_t pair;
+        std::memcpy(&pair, &words_[lane & ~1], sizeof pair);
+        return static_cast<uint32_t>(lane % 2 == 0 ? pair : pair >> 32);
+    }
+
+private:
+    HWY_ALIGN uint32_t words_[kLanes];
+};
+
+/// The vector of `entry(lane)`, a byte or a word, for each lane.
+template <class Entry>
+TEXTURED_STAGE Words FromLanes(const Entry& entry) {
+    if constexpr (sizeof(entry(0)) == 1) {
+        // Eight bytes are put together in a register, which costs less than a store for each.
+        constexpr int kPerWord = std::min(kLanes, 8);
+        HWY_ALIGN uint64_t words[kLanes / kPerWord];
+        for (int word = 0; word < kLanes / kPerWord; ++word) {
+            uint64_t bytes = 0;
+#pragma GCC unroll 8
+            for (int lane = 0; lane < kPerWord; ++lane) bytes |= uint64_t{entry(word * kPerWord + lane)} << (8 * lane);
+            words[word] = bytes;
+        }
+        const hn::Rebind<uint8_t, decltype(kWords)> kBytes;
+        return hn::PromoteTo(kWords, hn::Load(kBytes, reinterpret_cast<const uint8_t*>(words)));
+    } else {
+        HWY_ALIGN uint32_t words[kLanes];
+#pragma GCC unroll 16
+        for (int lane = 0; lane < kLanes; ++lane) words[lane] = entry(lane);
+        return hn::Load(kWords, words);
+    }
+}
+
+template <class Entry>
+TEXTURED_STAGE Words LookUpEach(const Entry* table, Words indices) {
+    const Lanes lanes(indices);
+    return FromLanes([&](int lane) { return table[lanes[lane]]; });
+}
+
 template <>
 struct PixelFormat<TexturedFormat::Indexed8> {
     using Pixel = uint8_t;
     static constexpr uint32_t kHalfMask = 0;
 
-    static TEXTURED_STAGE Colors Unpack(const Target& target, Words pixels) {
-        const Words entries = LookUp<uint32_t>(target.indexToColor, pixels);
+    static const uint32_t* GetPalette(const Target& target) {
+        return static_cast<const uint32_t*>(target.indexToColor);
+    }
+    static TEXTURED_STAGE Colors FromEntries(Words entries) {
         return {Field<0, 5>(entries), Field<8, 5>(entries), Field<16, 5>(entries)};
     }
+    static TEXTURED_STAGE Colors Unpack(const Target& target, Words pixels) {
+        return FromEntries(LookUpEach(GetPalette(target), pixels));
+    }
+    /// Pixels that are also at `stored` are read from there, which saves taking the vector apart.
+    static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words, const Pixel* stored) {
+        const uint32_t* palette = GetPalette(target);
+        return FromEntries(FromLanes([&](int lane) { return palette[stored[lane]]; }));
+    }
+    /// The palette entries of the texels at `indices`, in one pass.
+    static TEXTURED_STAGE Words FetchEntries(const Target& target, const Texture& texture, Words indices) {
+        const uint32_t* palette = GetPalette(target);
+        const auto* texels = static_cast<const uint8_t*>(texture.texels);
+        const Lanes lanes(indices);
+        return FromLanes([&](int lane) { return palette[texels[lanes[lane]]]; });
+    }
+
+    /// The 5-5-5 table is the cube spread over the colours that each of its cells covers, so the cube, which is an
+    /// eighth of its size and stays in the nearest cache, gives the same index.
     static TEXTURED_STAGE Words Pack(const Target& target, Colors colors) {
-        return LookUp<uint8_t>(target.colorToIndex, PixelFormat<TexturedFormat::Rgb555>::Pack(target, colors));
+        const Words even = Splat(0x1E);
+        const Words cell = hn::ShiftLeft<7>(colors.red & even) | hn::ShiftLeft<3>(colors.green & even) |
+                           hn::ShiftRight<1>(colors.blue);
+        return LookUpEach(static_cast<const uint8_t*>(target.inverseCube), cell);
     }
 };
 
@@ -65,6 +142,9 @@ struct PixelFormat<TexturedFormat::Rgb32> {
     }
     static TEXTURED_STAGE Words Pack(const Target&, Colors colors) {
         return hn::ShiftLeft<16>(colors.red) | hn::ShiftLeft<8>(colors.green) | colors.blue;
+    }
+    static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words pixels, const Pixel*) {
+        return Unpack(target, pixels);
     }
 };
 

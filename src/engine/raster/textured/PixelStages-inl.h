@@ -118,30 +118,63 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Textu
     return colors;
 }
 
-/// The pixels that a member makes of its texels and of the pixels behind them.
+template <TexturedMember member>
+inline constexpr bool kHalfOnPixels =
+    (member.transparency == TexturedTransparency::Half) && PixelFormat<member.format>::kHalfMask != 0;
+
+/// Where no stage needs its channels a texel stays whole, with its own palette index or all six bits of its green.
+template <TexturedMember member>
+inline constexpr bool kNeedsChannels = member.lighting != TexturedLighting::Flat ||
+                                       member.transparency == TexturedTransparency::Blend || member.fog ||
+                                       (member.transparency == TexturedTransparency::Half && !kHalfOnPixels<member>);
+
+/// An 8-bit texel that is only wanted for its colour is fetched with its palette entry.
+template <TexturedMember member>
+inline constexpr bool kFetchesEntries = (member.format == TexturedFormat::Indexed8) && kNeedsChannels<member> &&
+                                        !member.key;
+
+/// The texels at `indices`, of which the first `needed` are drawn; or their palette entries, where the member fetches
+/// those.
+template <TexturedMember member>
+TEXTURED_STAGE Words FetchTexels(const TexturedSpanContext& context, Words indices, int needed) {
+    using Format = PixelFormat<member.format>;
+    if constexpr (kFetchesEntries<member>) {
+        return Format::FetchEntries(context.target, context.texture, indices);
+    } else if constexpr (member.format == TexturedFormat::Indexed8) {
+        return LookUpEach(static_cast<const uint8_t*>(context.texture.texels), indices);
+    } else {
+        return LookUp<typename Format::Pixel>(context.texture.texels, indices, needed);
+    }
+}
+
+/// The pixels that a member makes of its texels (their palette entries, where it fetches those) and of the pixels
+/// behind them, which are also at `stored`.
 ///
 /// Fog comes after the blend and before the half mix: it tints what shows through a blended polygon, but not what shows
 /// through a half-transparent one.
-template <TexturedFormat format, TexturedTransparency transparency, bool fog, TexturedLighting lighting>
+template <TexturedMember member>
 TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const TexturedSpans& spans, int span, Words positions,
-                           Words texels, Words behind) {
+                           Words texels, Words behind, const typename PixelFormat<member.format>::Pixel* stored) {
     using enum TexturedTransparency;
-    using Format = PixelFormat<format>;
-    constexpr bool kHalfOnPixels = transparency == Half && Format::kHalfMask != 0;
-    constexpr bool kHalfOnChannels = transparency == Half && !kHalfOnPixels;
+    using Format = PixelFormat<member.format>;
+    constexpr TexturedTransparency transparency = member.transparency;
 
-    // Where no stage needs its channels a texel stays whole, with its own palette index or all six bits of its green.
     Words pixels = texels;
-    if constexpr (lighting != TexturedLighting::Flat || transparency == Blend || fog || kHalfOnChannels) {
-        Colors colors = Format::Unpack(context.target, texels);
-        colors = Illuminate<ChannelBits(format), lighting>(context, spans, span, positions, colors);
+    if constexpr (kNeedsChannels<member>) {
+        Colors colors;
+        if constexpr (kFetchesEntries<member>)
+            colors = Format::FromEntries(texels);
+        else
+            colors = Format::Unpack(context.target, texels);
+        colors = Illuminate<ChannelBits(member.format), member.lighting>(context, spans, span, positions, colors);
         if constexpr (transparency == Blend)
-            colors = Mix(colors, Format::Unpack(context.target, behind), context.blend);
-        if constexpr (fog) colors = Fog(context, colors);
-        if constexpr (kHalfOnChannels) colors = Mean(colors, Format::Unpack(context.target, behind));
+            colors = Mix(colors, Format::UnpackStored(context.target, behind, stored), context.blend);
+        if constexpr (member.fog) colors = Fog(context, colors);
+        if constexpr (transparency == Half && !kHalfOnPixels<member>)
+            colors = Mean(colors, Format::UnpackStored(context.target, behind, stored));
         pixels = Format::Pack(context.target, colors);
     }
-    if constexpr (kHalfOnPixels) pixels = MaskedMean(pixels, behind, Format::kHalfMask);
+    if constexpr (kHalfOnPixels<member>) pixels = MaskedMean(pixels, behind, Format::kHalfMask);
     return pixels;
 }
 

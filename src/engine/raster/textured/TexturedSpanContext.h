@@ -45,7 +45,7 @@ struct Target {
 
     // Of an 8-bit target's palette.
     const void* indexToColor = nullptr;  ///< 256 words with 5-bit red, green and blue in their first three bytes.
-    const void* colorToIndex = nullptr;  ///< A byte for each 5-5-5 colour.
+    const void* inverseCube = nullptr;   ///< A byte for each 4-4-4 colour, red the most significant.
 };
 
 struct Texture {

@@ -35,13 +35,12 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
 
             const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
             const Words indices = LocateTexels(context.texture, spans, span, block, positions);
-            const Words texels = LookUp<Pixel>(context.texture.texels, indices, end - i);
+            const Words texels = FetchTexels<member>(context, indices, end - i);
             if constexpr (member.key) drawn = TestKey(drawn, texels, context.texture.key);
             if constexpr (member.zBuffer) StoreDepth(drawn, spans.ramps[kZ][span], positions, depths + i);
 
             const Words behind = LoadWidened(pixels + i);
-            const Words shaded = Shade<member.format, member.transparency, member.fog, member.lighting>(
-                context, spans, span, positions, texels, behind);
+            const Words shaded = Shade<member>(context, spans, span, positions, texels, behind, pixels + i);
             StoreWhere(drawn, shaded, behind, pixels + i);
         }
     }
