@@ -16,13 +16,6 @@
 
 static_assert(QxSoundOptions::kLoopForever == platform::kLoopForever);
 
-namespace {
-
-/// How often a sound that will end is looked at: four times a refresh.
-constexpr uint32_t kEndCheckMs = 4;
-
-}  // namespace
-
 QxSample::QxSample(QxApplication& application, std::string_view name) : application_(application), name_(name) {}
 
 QxSample::~QxSample() { assert(requests_.empty() && holds_ == 0); }
@@ -78,9 +71,10 @@ void QxSample::Update() {
     if (state_ != State::Started) return;
     if (IsDone())
         Stop();
-    else if (handle_->LoopCount() != platform::kLoopForever)
-        // The mixer ends a sound on its own, and the loop sleeps while nothing is due.
-        platform::WakeBy(platform::Ticks() + kEndCheckMs);
+    else if (const std::optional<uint32_t> left = handle_->MillisecondsLeft())
+        // The mixer ends a sound on its own, and the loop sleeps while nothing is due. A device that has not yet taken
+        // the last of it is asked again a millisecond later.
+        platform::WakeBy(platform::Ticks() + std::max<uint32_t>(*left, 1));
 }
 
 void QxSample::Pause() {

@@ -35,6 +35,12 @@ uint32_t Sound::PositionMs() const {
 
 void Sound::SetPositionMs(uint32_t position) { voice_.SetPosition(uint64_t{position} * sampleRate_ / 1000); }
 
+std::optional<uint32_t> Sound::MillisecondsLeft() const {
+    const std::optional<uint64_t> frames = voice_.FramesLeft();
+    if (!frames) return std::nullopt;
+    return static_cast<uint32_t>(std::min<uint64_t>((*frames * 1000 + sampleRate_ - 1) / sampleRate_, UINT32_MAX));
+}
+
 void Sound::ApplyGain() {
     const auto gain = [this](int distanceFromFarSide) {
         return static_cast<float>(volume_ * std::min(distanceFromFarSide, kCentrePan)) / (kMaxVolume * kCentrePan);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "platform/audio/Mixer.h"
@@ -43,6 +44,9 @@ public:
     /// Milliseconds from the start of the present play.
     uint32_t PositionMs() const;
     void SetPositionMs(uint32_t position);
+    /// Of a playing sound that will end, the milliseconds until it does, rounded up; none for one that loops for ever
+    /// or is not playing.
+    std::optional<uint32_t> MillisecondsLeft() const;
 
 private:
     friend class SoundDriver;

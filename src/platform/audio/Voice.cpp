@@ -66,6 +66,12 @@ uint64_t Voice::Position() const {
     return place_.frame;
 }
 
+std::optional<uint64_t> Voice::FramesLeft() const {
+    const auto lock = mixer_->Lock();
+    if (status_ != Status::Playing || place_.loopCount == kLoopForever) return std::nullopt;
+    return uint64_t(place_.loopCount - 1) * frameCount_ + (frameCount_ - std::min(place_.frame, frameCount_));
+}
+
 void Voice::SetPosition(uint64_t frame) {
     const auto lock = mixer_->Lock();
     place_.frame = std::min(frame, frameCount_);

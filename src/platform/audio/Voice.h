@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
 
     /// The place within the source, in frames. A place past the end is the end.
     uint64_t Position() const;
+    /// Of a playing voice that will end, the frames of its source that are still to come, over all its plays; none for
+    /// one that loops for ever or is not playing.
+    std::optional<uint64_t> FramesLeft() const;
     void SetPosition(uint64_t frame);
 
     /// How many frames of the source are played in a second; at first its own sample rate.

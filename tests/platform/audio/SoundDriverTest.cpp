@@ -93,15 +93,22 @@ TEST_F(SoundDriverTest, SumSaturates) {
 
 TEST_F(SoundDriverTest, KeepsTimeThroughLoopsAndPausesWhenNobodyListens) {
     const auto sound = Play(Steady(0.5F, 800, {.sampleRate = 8000}), 3);
+    EXPECT_EQ(sound->MillisecondsLeft(), 300U);
     for (int i = 0; i < 130; ++i) {
         Wait(1);
         ASSERT_EQ(sound->GetStatus(), Status::Playing);
     }
+    // 130 ms into three plays of 100 ms are 70 ms of the second and the third. The mix has played 2,866 of the 2,866.5
+    // frames of 130 ms, 1,039.8 frames of the sound: from frame 239 of the second play, 561 + 800 frames are left,
+    // 170.1 ms, rounded up.
+    EXPECT_EQ(sound->MillisecondsLeft(), 171U);
     sound->Pause();
     Wait(5000);
     EXPECT_EQ(sound->GetStatus(), Status::Paused);
     EXPECT_EQ(sound->PositionMs(), 30U);
     EXPECT_EQ(sound->LoopCount(), 2);
+    EXPECT_EQ(sound->MillisecondsLeft(), std::nullopt) << "held";
+    EXPECT_EQ(Play(Steady(0.5F, 1), kLoopForever)->MillisecondsLeft(), std::nullopt);
 
     sound->Play();
     EXPECT_NEAR(Listen(400).SoundingFrames(), 1.7 * kFramesIn100Ms, 1);
