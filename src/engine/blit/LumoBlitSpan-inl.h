@@ -10,6 +10,7 @@
 
 #include <hwy/highway.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -182,9 +183,13 @@ const Pixel* AsPixels(const std::uint8_t* bytes) {
     return reinterpret_cast<const Pixel*>(bytes);
 }
 
+// A source whose `kKeepsTargetBits` is set is laid over the destination: each bit that its keep masks set stays the
+// destination's. Doing that twice changes nothing, so its steps may overlap as a copy's do.
+
 template <class Pixel>
 struct SolidSource {
     static constexpr bool kHasHoles = false;
+    static constexpr bool kKeepsTargetBits = false;
     Vec<Pixel> pixels;
 
     template <class Reach>
@@ -193,9 +198,43 @@ struct SolidSource {
     }
 };
 
+/// A 32-bit word over and over in memory, from the first pixel of the span on, even where its pixels differ.
+template <class Pixel>
+class PatternSource {
+public:
+    static constexpr bool kHasHoles = false;
+    static constexpr bool kKeepsTargetBits = false;
+
+    explicit PatternSource(std::uint32_t pattern) {
+        for (std::size_t phase = 0; phase < kPhases; ++phase)
+            phases_[phase] = Repeat(std::rotr(pattern, static_cast<int>(phase * sizeof(Pixel) * 8)));
+    }
+
+    template <class Reach>
+    Vec<Pixel> Load(Reach, std::size_t at) const {
+        return phases_[at % kPhases];
+    }
+
+private:
+    static constexpr std::size_t kPhases = sizeof(std::uint32_t) / sizeof(Pixel);
+
+    /// The word in every 4 bytes of a vector; a vector of one pixel takes the word's first.
+    static Vec<Pixel> Repeat(std::uint32_t word) {
+#if HWY_TARGET == HWY_SCALAR
+        return hn::Set(Tag<Pixel>(), static_cast<Pixel>(word));
+#else
+        return hn::BitCast(Tag<Pixel>(), hn::Set(hn::Repartition<std::uint32_t, Tag<Pixel>>(), word));
+#endif
+    }
+
+    /// The vector that starts at each pixel of the word.
+    Vec<Pixel> phases_[kPhases];
+};
+
 template <class Pixel>
 struct OpaqueSource {
     static constexpr bool kHasHoles = false;
+    static constexpr bool kKeepsTargetBits = false;
     const Pixel* pixels;
 
     template <class Reach>
@@ -215,6 +254,7 @@ struct KeyedSource : OpaqueSource<Pixel> {
     }
 };
 
+/// Pixels with keep masks, of which only those whose mask is 0 are drawn.
 template <class Pixel>
 struct GroupSource : OpaqueSource<Pixel> {
     static constexpr bool kHasHoles = true;
@@ -224,6 +264,13 @@ struct GroupSource : OpaqueSource<Pixel> {
     Selection<Pixel> GetOpaque(Reach reach, std::size_t at) const {
         return hn::Eq(reach.Load(keep + at), hn::Zero(Tag<Pixel>()));
     }
+};
+
+/// Pixels with keep masks, taken bit by bit.
+template <class Pixel>
+struct MergedGroupSource : OpaqueSource<Pixel> {
+    static constexpr bool kKeepsTargetBits = true;
+    const Pixel* keep;
 };
 
 constexpr bool Blends(LumoBlitEffect effect) {
@@ -278,6 +325,8 @@ private:
         if constexpr (kMaskBits == 1) drawn = hn::And(drawn, hn::Ne(LoadMask(reach, x), hn::Zero(d)));
 
         Vec<Pixel> pixels = source.Load(reach, at);
+        if constexpr (Source::kKeepsTargetBits)
+            pixels = hn::Or(hn::And(reach.Load(row_ + x), reach.Load(source.keep + at)), pixels);
         if constexpr (Blends(effect)) {
             if (kSelects && hn::AllFalse(d, drawn)) return;
             pixels = Format::Blend(pixels, reach.Load(row_ + x),

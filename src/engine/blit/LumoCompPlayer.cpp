@@ -1,6 +1,7 @@
 #include "engine/blit/LumoCompPlayer.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/blit/LumoCompiledImage.h"
 #include "engine/blit/LumoSpans.h"
@@ -17,13 +18,21 @@ namespace LumoBlit::HWY_NAMESPACE {
 namespace {
 
 /// Draws runs on a row through the span loop. Like the runs, it counts in bytes.
+///
+/// A plain draw stores a run's bytes as they stand: a fill repeats its whole pattern from the first byte drawn, and a
+/// group keeps the destination's bits where its keep masks are set. Every other draw works on pixels: a fill is its
+/// pattern's first pixel, and a group draws those pixels whose keep mask is 0. Stored images may hold any pattern and
+/// any keep masks, where ours repeat one pixel and keep whole pixels.
 template <class Format, LumoBlitEffect effect>
 class RunPainter {
 public:
     RunPainter(const LumoBlitJob& job, int y) : painter_(job, y) {}
 
     void Fill(std::size_t at, std::size_t count, std::uint32_t pattern) const {
-        Paint(SolidSource<Pixel>{hn::Set(Tag<Pixel>(), static_cast<Pixel>(pattern))}, at, count);
+        if constexpr (kPlain)
+            Paint(PatternSource<Pixel>(pattern), at, count);
+        else
+            Paint(SolidSource<Pixel>{hn::Set(Tag<Pixel>(), static_cast<Pixel>(pattern))}, at, count);
     }
 
     void Copy(std::size_t at, std::size_t count, const std::uint8_t* pixels) const {
@@ -31,11 +40,13 @@ public:
     }
 
     void Group(std::size_t at, std::size_t count, const std::uint8_t* pixels, std::size_t keepOffset) const {
-        Paint(GroupSource<Pixel>{{AsPixels<Pixel>(pixels)}, AsPixels<Pixel>(pixels + keepOffset)}, at, count);
+        using Source = std::conditional_t<kPlain, MergedGroupSource<Pixel>, GroupSource<Pixel>>;
+        Paint(Source{{AsPixels<Pixel>(pixels)}, AsPixels<Pixel>(pixels + keepOffset)}, at, count);
     }
 
 private:
     using Pixel = typename Format::Pixel;
+    static constexpr bool kPlain = effect == LumoBlitEffect::Copy;
 
     template <class Source>
     void Paint(const Source& source, std::size_t at, std::size_t count) const {
@@ -45,7 +56,7 @@ private:
     RowPainter<Format, effect> painter_;
 };
 
-/// The same for a plain draw into video memory, which goes through the span routines.
+/// The same for a plain draw into video memory, which goes through the span routines: they store whole pixels.
 class VideoMemoryPainter {
 public:
     VideoMemoryPainter(const LumoBlitJob& job, int y) : row_(job.destination.GetRow(y)) {}

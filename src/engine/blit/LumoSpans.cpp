@@ -1,5 +1,6 @@
 #include "engine/blit/LumoSpans.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/blit/LumoPixelState.h"
@@ -7,13 +8,16 @@
 
 namespace {
 
-std::size_t CutToVideoPixels(std::size_t count) {
+/// The bytes that video memory takes in one store.
+std::size_t GetVideoPixelSize() {
     switch (LumoVideoMemoryDepth) {
-        case 16: return count / 2 * 2;
-        case 32: return count / 4 * 4;
-        default: return count;
+        case 16: return 2;
+        case 32: return 4;
+        default: return 1;
     }
 }
+
+std::size_t CutToVideoPixels(std::size_t count) { return count - count % GetVideoPixelSize(); }
 
 }  // namespace
 
@@ -35,6 +39,13 @@ void LumoCopyPixels(std::uint8_t* destination, const std::uint8_t* source, std::
 
 void LumoMaskCopyPixels(std::uint8_t* destination, const std::uint8_t* data, std::size_t count, std::size_t words) {
     const std::uint8_t* const keep = data + words * sizeof(std::uint32_t);
-    const std::size_t end = CutToVideoPixels(count);
-    for (std::size_t at = 0; at < end; ++at) destination[at] = (destination[at] & keep[at]) | data[at];
+    if (LumoVideoMemoryDepth == 0) {
+        for (std::size_t at = 0; at < count; ++at) destination[at] = (destination[at] & keep[at]) | data[at];
+        return;
+    }
+    // Video memory is written in whole pixels and not read back: a pixel takes its data or stays.
+    const std::size_t size = GetVideoPixelSize();
+    for (std::size_t at = 0; at < CutToVideoPixels(count); at += size)
+        if (std::all_of(keep + at, keep + at + size, [](std::uint8_t byte) { return byte == 0; }))
+            std::memcpy(destination + at, data + at, size);
 }

@@ -24,5 +24,7 @@ void LumoFillPixels(std::uint8_t* destination, std::uint32_t value, std::size_t 
 /// Copies `count` bytes; into video memory, the whole pixels within them.
 void LumoCopyPixels(std::uint8_t* destination, const std::uint8_t* source, std::size_t count);
 
-/// Draws `count` bytes of a masked group, whose keep masks lie `words` 32-bit words after its data.
+/// Draws `count` bytes of a masked group, whose keep masks lie `words` 32-bit words after its data. Each bit of normal
+/// memory that a keep mask sets stays, under the data; a pixel of video memory takes its data where its keep mask is 0
+/// and stays elsewhere.
 void LumoMaskCopyPixels(std::uint8_t* destination, const std::uint8_t* data, std::size_t count, std::size_t words);
