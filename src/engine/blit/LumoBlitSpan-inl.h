@@ -183,9 +183,6 @@ const Pixel* AsPixels(const std::uint8_t* bytes) {
     return reinterpret_cast<const Pixel*>(bytes);
 }
 
-// A source whose `kKeepsTargetBits` is set is laid over the destination: each bit that its keep masks set stays the
-// destination's. Doing that twice changes nothing, so its steps may overlap as a copy's do.
-
 template <class Pixel>
 struct SolidSource {
     static constexpr bool kHasHoles = false;
@@ -200,35 +197,22 @@ struct SolidSource {
 
 /// A 32-bit word over and over in memory, from the first pixel of the span on, even where its pixels differ.
 template <class Pixel>
-class PatternSource {
-public:
+struct PatternSource {
     static constexpr bool kHasHoles = false;
     static constexpr bool kKeepsTargetBits = false;
-
-    explicit PatternSource(std::uint32_t pattern) {
-        for (std::size_t phase = 0; phase < kPhases; ++phase)
-            phases_[phase] = Repeat(std::rotr(pattern, static_cast<int>(phase * sizeof(Pixel) * 8)));
-    }
+    std::uint32_t pattern;
 
     template <class Reach>
     Vec<Pixel> Load(Reach, std::size_t at) const {
-        return phases_[at % kPhases];
-    }
-
-private:
-    static constexpr std::size_t kPhases = sizeof(std::uint32_t) / sizeof(Pixel);
-
-    /// The word in every 4 bytes of a vector; a vector of one pixel takes the word's first.
-    static Vec<Pixel> Repeat(std::uint32_t word) {
+        // Pixel `at` of the span takes the word's bytes from its own place in the word on.
+        constexpr std::size_t kPixelsPerWord = sizeof pattern / sizeof(Pixel);
+        const auto word = std::rotr(pattern, static_cast<int>(at % kPixelsPerWord * sizeof(Pixel) * 8));
 #if HWY_TARGET == HWY_SCALAR
         return hn::Set(Tag<Pixel>(), static_cast<Pixel>(word));
 #else
         return hn::BitCast(Tag<Pixel>(), hn::Set(hn::Repartition<std::uint32_t, Tag<Pixel>>(), word));
 #endif
     }
-
-    /// The vector that starts at each pixel of the word.
-    Vec<Pixel> phases_[kPhases];
 };
 
 template <class Pixel>
@@ -266,7 +250,8 @@ struct GroupSource : OpaqueSource<Pixel> {
     }
 };
 
-/// Pixels with keep masks, taken bit by bit.
+/// Pixels with keep masks, laid over the destination: each bit that a keep mask sets stays the destination's. Its steps
+/// never overlap, since a load of what the step before has just stored would wait for it.
 template <class Pixel>
 struct MergedGroupSource : OpaqueSource<Pixel> {
     static constexpr bool kKeepsTargetBits = true;
@@ -298,7 +283,7 @@ public:
     template <class Source>
     void Paint(const Source& source, std::size_t x, std::size_t count) const {
         const WholeVector<Pixel> whole;
-        if constexpr (effect == LumoBlitEffect::Copy && !Source::kHasHoles) {
+        if constexpr (effect == LumoBlitEffect::Copy && !Source::kHasHoles && !Source::kKeepsTargetBits) {
             // Writing a pixel twice does no harm here, so the steps at both ends may overlap aligned ones between.
             if (const std::size_t step = whole.GetCount(); count >= step) {
                 const std::size_t last = count - step;

@@ -27,6 +27,16 @@ void LumoFillSpan(std::uint8_t* start, std::uint32_t pattern, std::size_t count)
     for (std::size_t at = whole; at < count; ++at, pattern >>= 8) start[at] = static_cast<std::uint8_t>(pattern);
 }
 
+void LumoMergeSpan(std::uint8_t* destination, const std::uint8_t* data, const std::uint8_t* keep, std::size_t count) {
+    const auto merge = [&]<class Unit>(std::size_t at, Unit) {
+        const auto kept = LumoLoadUnaligned<Unit>(destination + at) & LumoLoadUnaligned<Unit>(keep + at);
+        LumoStoreUnaligned(destination + at, static_cast<Unit>(kept | LumoLoadUnaligned<Unit>(data + at)));
+    };
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= count; at += sizeof(std::uint64_t)) merge(at, std::uint64_t{});
+    for (; at < count; ++at) merge(at, std::uint8_t{});
+}
+
 void LumoFillPixels(std::uint8_t* destination, std::uint32_t value, std::size_t count) {
     const int depth = LumoVideoMemoryDepth;
     if (depth == 8 || depth == 16 || depth == 32)
@@ -39,10 +49,7 @@ void LumoCopyPixels(std::uint8_t* destination, const std::uint8_t* source, std::
 
 void LumoMaskCopyPixels(std::uint8_t* destination, const std::uint8_t* data, std::size_t count, std::size_t words) {
     const std::uint8_t* const keep = data + words * sizeof(std::uint32_t);
-    if (LumoVideoMemoryDepth == 0) {
-        for (std::size_t at = 0; at < count; ++at) destination[at] = (destination[at] & keep[at]) | data[at];
-        return;
-    }
+    if (LumoVideoMemoryDepth == 0) return LumoMergeSpan(destination, data, keep, count);
     // Video memory is written in whole pixels and not read back: a pixel takes its data or stays.
     const std::size_t size = GetVideoPixelSize();
     for (std::size_t at = 0; at < CutToVideoPixels(count); at += size)

@@ -17,6 +17,9 @@ constexpr std::uint32_t LumoFillPattern(std::uint32_t value, int depth) {
 /// Fills `count` bytes with a 32-bit pattern, repeated from its first byte in memory.
 void LumoFillSpan(std::uint8_t* start, std::uint32_t pattern, std::size_t count);
 
+/// Stores (destination AND keep) OR data over `count` bytes.
+void LumoMergeSpan(std::uint8_t* destination, const std::uint8_t* data, const std::uint8_t* keep, std::size_t count);
+
 /// Fills the whole pixels within `count` bytes of video memory, at the depth `LumoVideoMemoryDepth`. While that is 0 it
 /// does nothing.
 void LumoFillPixels(std::uint8_t* destination, std::uint32_t value, std::size_t count);
