@@ -23,14 +23,19 @@ constexpr LumoRGBColor kKeyColor{0xFFFF, 0, 0xFFFF};
 constexpr int kBlendLevel = 5;
 constexpr uint8_t kAlpha = 255 * (15 - kBlendLevel) / 15;
 
-bool IsInDisc(int x, int y) {
-    const int dx = 2 * x + 1 - kDiscSize, dy = 2 * y + 1 - kDiscSize;
-    return dx * dx + dy * dy <= kDiscSize * kDiscSize;
+constexpr int kSquareSize = 16;
+constexpr int kDitheredEdge = 24;
+
+/// Whether a pixel lies within `inset` pixels of the disc's edge, or further in.
+bool IsInDisc(int x, int y, int inset = 0) {
+    const int dx = 2 * x + 1 - kDiscSize, dy = 2 * y + 1 - kDiscSize, radius = kDiscSize - 2 * inset;
+    return dx * dx + dy * dy <= radius * radius;
 }
 
-/// A disc of noise on the key colour, and a screen to draw it on.
+/// A disc on the key colour, and a screen to draw it on. The disc is noise; or, drawn flat, squares of one colour with
+/// an edge dithered to the background, every other pixel of which is transparent.
 struct Stage {
-    explicit Stage(int depth) {
+    explicit Stage(int depth, bool drawFlat = false) : flat(drawFlat) {
         screen.Create(kScreenWidth, kScreenHeight, nullptr, std::nullopt, depth);
         disc.Create(kDiscSize, kDiscSize, nullptr, kKeyColor, depth);
         const uint32_t key = disc.GetKeyValue().value();
@@ -39,10 +44,15 @@ struct Stage {
         for (int y = 0; y < kDiscSize; ++y) {
             for (int x = 0; x < kDiscSize; ++x) {
                 uint32_t value = key;
-                while (IsInDisc(x, y) && value == key) value = random() & colorBits;
+                const uint32_t square = (x / kSquareSize * 37 + y / kSquareSize * 101) * 0x01234567 & colorBits;
+                while (IsOpaque(x, y) && value == key) value = flat ? square ^ (square == key) : random() & colorBits;
                 std::memcpy(disc.GetBuffer().GetAddress(x, y), &value, depth / 8);
             }
         }
+    }
+
+    bool IsOpaque(int x, int y) const {
+        return IsInDisc(x, y) && (!flat || IsInDisc(x, y, kDitheredEdge) || (x + y) % 2 == 0);
     }
 
     /// Whether the screen holds the disc and nothing of its surroundings.
@@ -50,11 +60,12 @@ struct Stage {
         for (int y = 0; y < kDiscSize; ++y)
             for (int x = 0; x < kDiscSize; ++x)
                 if (screen.GetBuffer().GetValue(kPlace.x + x, kPlace.y + y) !=
-                    (IsInDisc(x, y) ? disc.GetBuffer().GetValue(x, y) : 0))
+                    (IsOpaque(x, y) ? disc.GetBuffer().GetValue(x, y) : 0))
                     return false;
         return true;
     }
 
+    bool flat;
     LumoKeyedPixmapWorld screen;
     LumoKeyedPixmapWorld disc;
 };
@@ -65,9 +76,9 @@ void CheckPicture(benchmark::State& state, Stage& stage, Work work) {
     if (work != Work::Blended && !stage.ShowsDisc()) state.SkipWithError("drew something else");
 }
 
-bench::Body DrawWithEngine(int depth, Work work) {
-    return [depth, work](benchmark::State& state) {
-        Stage stage(depth);
+bench::Body DrawWithEngine(int depth, Work work, bool flat = false) {
+    return [depth, work, flat](benchmark::State& state) {
+        Stage stage(depth, flat);
         LumoCompBlitterWorld compiled;
         if (work == Work::Compiled) compiled.Create(kDiscSize, kDiscSize, &stage.disc, kKeyColor, depth);
         if (work == Work::Blended) stage.disc.SetBlend(1, kBlendLevel);
@@ -88,9 +99,9 @@ auto WrapForSdl(const LumoPixelBuffer& buffer) {
         SDL_FreeSurface);
 }
 
-bench::Body DrawWithSdl(int depth, Work work) {
-    return [depth, work](benchmark::State& state) {
-        Stage stage(depth);
+bench::Body DrawWithSdl(int depth, Work work, bool flat = false) {
+    return [depth, work, flat](benchmark::State& state) {
+        Stage stage(depth, flat);
         const auto screen = WrapForSdl(stage.screen.GetBuffer());
         const auto disc = WrapForSdl(stage.disc.GetBuffer());
         // One palette for both, so that indices are copied as they are.
@@ -157,6 +168,10 @@ const bench::Suite kBlits([] {
     for (const int depth : {8, 16, 32})
         bench::Compare(name("blit/compiled", depth), DrawWithEngine(depth, Work::Compiled),
                        {{name("SDL/RLE", depth), DrawWithSdl(depth, Work::Compiled), 0.9}});
+    // A flat disc is mostly fills and masked groups, of which the noise has none.
+    for (const int depth : {8, 16, 32})
+        bench::Compare(name("blit/compiled flat", depth), DrawWithEngine(depth, Work::Compiled, true),
+                       {{name("SDL/RLE flat", depth), DrawWithSdl(depth, Work::Compiled, true), 1.2}});
     for (const int depth : {16, 32}) {
         std::vector<bench::Peer> peers{{name("SDL/key and alpha", depth), DrawWithSdl(depth, Work::Blended), 8}};
         if (depth == 32) peers.push_back({name("pixman/OVER", depth), BlendWithPixman, 1});

@@ -10,6 +10,7 @@
 
 #include <hwy/highway.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -185,6 +186,7 @@ const Pixel* AsPixels(const std::uint8_t* bytes) {
 template <class Pixel>
 struct SolidSource {
     static constexpr bool kHasHoles = false;
+    static constexpr bool kKeepsTargetBits = false;
     Vec<Pixel> pixels;
 
     template <class Reach>
@@ -193,9 +195,30 @@ struct SolidSource {
     }
 };
 
+/// A 32-bit word over and over in memory, from the first pixel of the span on, even where its pixels differ.
+template <class Pixel>
+struct PatternSource {
+    static constexpr bool kHasHoles = false;
+    static constexpr bool kKeepsTargetBits = false;
+    std::uint32_t pattern;
+
+    template <class Reach>
+    Vec<Pixel> Load(Reach, std::size_t at) const {
+        // Pixel `at` of the span takes the word's bytes from its own place in the word on.
+        constexpr std::size_t kPixelsPerWord = sizeof pattern / sizeof(Pixel);
+        const auto word = std::rotr(pattern, static_cast<int>(at % kPixelsPerWord * sizeof(Pixel) * 8));
+#if HWY_TARGET == HWY_SCALAR
+        return hn::Set(Tag<Pixel>(), static_cast<Pixel>(word));
+#else
+        return hn::BitCast(Tag<Pixel>(), hn::Set(hn::Repartition<std::uint32_t, Tag<Pixel>>(), word));
+#endif
+    }
+};
+
 template <class Pixel>
 struct OpaqueSource {
     static constexpr bool kHasHoles = false;
+    static constexpr bool kKeepsTargetBits = false;
     const Pixel* pixels;
 
     template <class Reach>
@@ -215,6 +238,7 @@ struct KeyedSource : OpaqueSource<Pixel> {
     }
 };
 
+/// Pixels with keep masks, of which only those whose mask is 0 are drawn.
 template <class Pixel>
 struct GroupSource : OpaqueSource<Pixel> {
     static constexpr bool kHasHoles = true;
@@ -224,6 +248,14 @@ struct GroupSource : OpaqueSource<Pixel> {
     Selection<Pixel> GetOpaque(Reach reach, std::size_t at) const {
         return hn::Eq(reach.Load(keep + at), hn::Zero(Tag<Pixel>()));
     }
+};
+
+/// Pixels with keep masks, laid over the destination: each bit that a keep mask sets stays the destination's. Its steps
+/// never overlap, since a load of what the step before has just stored would wait for it.
+template <class Pixel>
+struct MergedGroupSource : OpaqueSource<Pixel> {
+    static constexpr bool kKeepsTargetBits = true;
+    const Pixel* keep;
 };
 
 constexpr bool Blends(LumoBlitEffect effect) {
@@ -251,7 +283,7 @@ public:
     template <class Source>
     void Paint(const Source& source, std::size_t x, std::size_t count) const {
         const WholeVector<Pixel> whole;
-        if constexpr (effect == LumoBlitEffect::Copy && !Source::kHasHoles) {
+        if constexpr (effect == LumoBlitEffect::Copy && !Source::kHasHoles && !Source::kKeepsTargetBits) {
             // Writing a pixel twice does no harm here, so the steps at both ends may overlap aligned ones between.
             if (const std::size_t step = whole.GetCount(); count >= step) {
                 const std::size_t last = count - step;
@@ -278,6 +310,8 @@ private:
         if constexpr (kMaskBits == 1) drawn = hn::And(drawn, hn::Ne(LoadMask(reach, x), hn::Zero(d)));
 
         Vec<Pixel> pixels = source.Load(reach, at);
+        if constexpr (Source::kKeepsTargetBits)
+            pixels = hn::Or(hn::And(reach.Load(row_ + x), reach.Load(source.keep + at)), pixels);
         if constexpr (Blends(effect)) {
             if (kSelects && hn::AllFalse(d, drawn)) return;
             pixels = Format::Blend(pixels, reach.Load(row_ + x),

@@ -17,13 +17,21 @@ namespace LumoBlit::HWY_NAMESPACE {
 namespace {
 
 /// Draws runs on a row through the span loop. Like the runs, it counts in bytes.
+///
+/// A plain draw stores a run's bytes as they stand: a fill repeats its whole pattern from the first byte drawn, and a
+/// group keeps the destination's bits where its keep masks are set. Every other draw works on pixels: a fill is its
+/// pattern's first pixel, and a group draws those pixels whose keep mask is 0. Stored images may hold any pattern and
+/// any keep masks; the compiler's repeat one pixel and keep whole pixels.
 template <class Format, LumoBlitEffect effect>
 class RunPainter {
 public:
-    RunPainter(const LumoBlitJob& job, int y) : painter_(job, y) {}
+    RunPainter(const LumoBlitJob& job, int y) : row_(job.destination.GetRow(y)), painter_(job, y) {}
 
     void Fill(std::size_t at, std::size_t count, std::uint32_t pattern) const {
-        Paint(SolidSource<Pixel>{hn::Set(Tag<Pixel>(), static_cast<Pixel>(pattern))}, at, count);
+        if constexpr (kPlain)
+            Paint(PatternSource<Pixel>{pattern}, at, count);
+        else
+            Paint(SolidSource<Pixel>{hn::Set(Tag<Pixel>(), static_cast<Pixel>(pattern))}, at, count);
     }
 
     void Copy(std::size_t at, std::size_t count, const std::uint8_t* pixels) const {
@@ -31,21 +39,30 @@ public:
     }
 
     void Group(std::size_t at, std::size_t count, const std::uint8_t* pixels, std::size_t keepOffset) const {
-        Paint(GroupSource<Pixel>{{AsPixels<Pixel>(pixels)}, AsPixels<Pixel>(pixels + keepOffset)}, at, count);
+        if constexpr (kPlain) {
+            // Whole vectors, then word by word: part of a vector costs more than the few words that it holds.
+            const std::size_t wide = count - count % (hn::Lanes(Tag<Pixel>()) * sizeof(Pixel));
+            Paint(MergedGroupSource<Pixel>{{AsPixels<Pixel>(pixels)}, AsPixels<Pixel>(pixels + keepOffset)}, at, wide);
+            if (wide < count) LumoMergeSpan(row_ + at + wide, pixels + wide, pixels + keepOffset + wide, count - wide);
+        } else {
+            Paint(GroupSource<Pixel>{{AsPixels<Pixel>(pixels)}, AsPixels<Pixel>(pixels + keepOffset)}, at, count);
+        }
     }
 
 private:
     using Pixel = typename Format::Pixel;
+    static constexpr bool kPlain = effect == LumoBlitEffect::Copy;
 
     template <class Source>
     void Paint(const Source& source, std::size_t at, std::size_t count) const {
         painter_.Paint(source, at / sizeof(Pixel), count / sizeof(Pixel));
     }
 
+    std::uint8_t* row_;
     RowPainter<Format, effect> painter_;
 };
 
-/// The same for a plain draw into video memory, which goes through the span routines.
+/// The same for a plain draw into video memory, which goes through the span routines: they store whole pixels.
 class VideoMemoryPainter {
 public:
     VideoMemoryPainter(const LumoBlitJob& job, int y) : row_(job.destination.GetRow(y)) {}

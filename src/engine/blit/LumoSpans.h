@@ -17,6 +17,9 @@ constexpr std::uint32_t LumoFillPattern(std::uint32_t value, int depth) {
 /// Fills `count` bytes with a 32-bit pattern, repeated from its first byte in memory.
 void LumoFillSpan(std::uint8_t* start, std::uint32_t pattern, std::size_t count);
 
+/// Stores (destination AND keep) OR data over `count` bytes.
+void LumoMergeSpan(std::uint8_t* destination, const std::uint8_t* data, const std::uint8_t* keep, std::size_t count);
+
 /// Fills the whole pixels within `count` bytes of video memory, at the depth `LumoVideoMemoryDepth`. While that is 0 it
 /// does nothing.
 void LumoFillPixels(std::uint8_t* destination, std::uint32_t value, std::size_t count);
@@ -24,5 +27,7 @@ void LumoFillPixels(std::uint8_t* destination, std::uint32_t value, std::size_t 
 /// Copies `count` bytes; into video memory, the whole pixels within them.
 void LumoCopyPixels(std::uint8_t* destination, const std::uint8_t* source, std::size_t count);
 
-/// Draws `count` bytes of a masked group, whose keep masks lie `words` 32-bit words after its data.
+/// Draws `count` bytes of a masked group, whose keep masks lie `words` 32-bit words after its data. Each bit of normal
+/// memory that a keep mask sets stays, under the data; a pixel of video memory takes its data where its keep mask is 0
+/// and stays elsewhere.
 void LumoMaskCopyPixels(std::uint8_t* destination, const std::uint8_t* data, std::size_t count, std::size_t words);
