@@ -14,6 +14,23 @@ class TexturedSpanBatch {
 public:
     TexturedSpanBatch(TexturedMember member, const TexturedSpanContext& context);
 
+    /// Takes the rows of a triangle, walks its edges down them, and draws them. `upper` and `lower` are the short edges
+    /// above and below the middle vertex; the long edge runs beside both.
+    template <class Edge>
+    void AddTriangle(Edge& longEdge, Edge& upper, Edge& lower, bool longIsLeft) {
+        const textured::EdgeRamps along{longEdge.ramps, longEdge.firstRow};
+        const textured::SideRamps longSide{along, along, upper.lastRow};
+        const textured::SideRamps shortSide{
+            {upper.ramps, upper.firstRow}, {lower.ramps, lower.firstRow}, upper.lastRow};
+        left_ = longIsLeft ? &longSide : &shortSide;
+        right_ = longIsLeft ? &shortSide : &longSide;
+
+        AddRows(upper.firstRow, upper.lastRow, longIsLeft ? longEdge : upper, longIsLeft ? upper : longEdge);
+        AddRows(lower.firstRow, lower.lastRow, longIsLeft ? longEdge : lower, longIsLeft ? lower : longEdge);
+        Flush();
+    }
+
+private:
     /// Takes the rows from `row` to before `end`, which follow those taken since the last `Flush`, and walks the edges
     /// down them.
     template <class Edge>
@@ -37,8 +54,6 @@ public:
             }
             firstRow_ = row - first;
             spans_.size += rows;
-            textured::InterpolateRows(spans_, first, {left.ramps, row - left.firstRow},
-                                      {right.ramps, row - right.firstRow});
             row += rows;
             if (spans_.size == TexturedSpans::kRows) Flush();
         }
@@ -47,7 +62,6 @@ public:
     /// Draws the rows taken so far.
     void Flush();
 
-private:
     /// Stands in for the last few pixels of a row until the filler is done with them.
     struct Overhang {
         uint8_t* homePixels;
@@ -77,7 +91,9 @@ private:
     const textured::SpanFiller fill_;
     const int pixelBytes_;
     const int quantities_;
-    int firstRow_ = 0;
+    int firstRow_ = 0;  ///< Of span 0.
+    const textured::SideRamps* left_ = nullptr;
+    const textured::SideRamps* right_ = nullptr;
     int overhangCount_ = 0;
     std::array<int, TexturedSpans::kRows> columns_;  ///< Of the left edge.
     std::array<Overhang, TexturedSpans::kRows> overhangs_;
