@@ -41,22 +41,29 @@ private:
             row += above;
         }
         end = std::min(end, context_.target.height);
+        // The edges' x stay in registers while they are walked, which they would not do in the edges themselves.
+        float leftX = left.x, rightX = right.x;
+        const float leftStep = left.xStep, rightStep = right.xStep;
+        const textured::Target target = context_.target;
         while (row < end) {
             const int first = spans_.size;
             const int rows = std::min(end - row, TexturedSpans::kRows - first);
             for (int span = first; span < first + rows; ++span) {
-                const bool open = left.x < right.x;
-                columns_[span] = open ? textured::ToCell(left.x) : 0;
-                spans_.counts[span] = open ? textured::ToCell(right.x) - columns_[span] : 0;
-                Prefetch(row + span - first, columns_[span]);
-                left.Step();
-                right.Step();
+                const bool open = leftX < rightX;
+                const int leftColumn = textured::ToCell(leftX);
+                columns_[span] = open ? leftColumn : 0;
+                spans_.counts[span] = open ? textured::ToCell(rightX) - leftColumn : 0;
+                Prefetch(target, row + span - first, columns_[span]);
+                leftX += leftStep;
+                rightX += rightStep;
             }
             firstRow_ = row - first;
             spans_.size += rows;
             row += rows;
             if (spans_.size == TexturedSpans::kRows) Flush();
         }
+        left.x = leftX;
+        right.x = rightX;
     }
 
     /// Draws the rows taken so far.
@@ -74,8 +81,7 @@ private:
     /// Asks for a row's first pixel and depth, which a small triangle would otherwise wait for when it is drawn.
     /// Inlined, since the compiler finds that a call of a function that only prefetches has no effect, and leaves it
     /// out.
-    [[gnu::always_inline]] void Prefetch(ptrdiff_t row, int column) const {
-        const textured::Target& target = context_.target;
+    [[gnu::always_inline]] void Prefetch(const textured::Target& target, ptrdiff_t row, int column) const {
         const ptrdiff_t first = std::clamp(column, 0, std::max(target.width - 1, 0));
         __builtin_prefetch(target.pixels + row * target.pitch + first * pixelBytes_);
         if (target.depths) __builtin_prefetch(target.depths + row * target.width + first);
