@@ -24,9 +24,12 @@ struct TexturedEdge {
         firstRow = ToCell(upper.y);
         lastRow = ToCell(lower.y);
         x = upper.x;
-        xStep = firstRow == lastRow ? 0 : static_cast<float>((double{lower.x} - upper.x) / (lastRow - firstRow));
+        // x's step and the reciprocal of the rows cost one division between them.
+        const int count = lastRow - firstRow;
+        const DoublePair quotients = DoublePair{double{lower.x} - upper.x, Divisor::kBias} / (count == 0 ? 1 : count);
+        xStep = count == 0 ? 0 : static_cast<float>(quotients[0]);
 
-        const Divisor rows(lastRow - firstRow);
+        const Divisor rows = Divisor::OfReciprocal(count == 0 ? 0 : quotients[1]);
         const auto between = [rows](double from, double to, int fractionBits) {
             return rows.Spread(ToFixed(from, fractionBits), static_cast<int32_t>(ToFixed(to - from, fractionBits)));
         };
