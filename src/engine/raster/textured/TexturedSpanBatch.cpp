@@ -23,9 +23,8 @@ void TexturedSpanBatch::Flush() {
     InterpolateRows(spans_, 0, firstRow_, *left_, *right_);
 
     int longest = 0;
-    const Target target = context_.target;
     for (int span = 0, rows = spans_.size; span < rows; ++span) {
-        Place(target, span);
+        Place(span);
         longest = std::max(longest, spans_.counts[span]);
     }
     if (overhangCount_ > 0) longest = std::max(longest, TexturedSpans::kVector);
@@ -43,7 +42,8 @@ void TexturedSpanBatch::Flush() {
     spans_.size = overhangCount_ = 0;
 }
 
-[[gnu::always_inline]] inline void TexturedSpanBatch::Place(const Target& target, int span) {
+[[gnu::always_inline]] inline void TexturedSpanBatch::Place(int span) {
+    const Target& target = context_.target;
     const ptrdiff_t row = firstRow_ + span;
     const int origin = columns_[span];
     const int end = std::clamp(origin + spans_.counts[span], 0, target.width);

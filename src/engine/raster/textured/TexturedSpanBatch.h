@@ -86,9 +86,8 @@ private:
         __builtin_prefetch(target.pixels + row * target.pitch + first * pixelBytes_);
         if (target.depths) __builtin_prefetch(target.depths + row * target.width + first);
     }
-    /// Cuts a row's span down to what may be seen, and finds its pixels and depths. The target is the context's, in a
-    /// copy that the spans' stores cannot alias.
-    void Place(const textured::Target& target, int span);
+    /// Cuts a row's span down to what may be seen, and finds its pixels and depths.
+    void Place(int span);
     /// Leaves the span its first `kept` pixels, and makes the rest a span of its own.
     void SplitOffOverhang(int span, int kept);
     /// Has span `to` start with the values that span `from` has after some pixels.
