@@ -39,9 +39,6 @@ inline int ToCell(double position) {
     return static_cast<int>(std::min(std::max(position, -kFarthest), kFarthest));
 }
 
-/// Two doubles, which one instruction divides as two scalar divisions would.
-using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
-
 /// A fixed-point value that changes by equal steps, down an edge or along a span.
 struct Ramp {
     uint32_t value;
@@ -60,9 +57,6 @@ public:
 
     explicit Divisor(int count) : reciprocal_(count == 0 ? 0 : kBias / count) {}
 
-    /// Takes the `kBias / count` that a caller has worked out together with a division of its own.
-    static Divisor OfReciprocal(double reciprocal) { return Divisor(reciprocal, 0); }
-
     int64_t Divide(int64_t dividend) const { return static_cast<int64_t>(static_cast<double>(dividend) * reciprocal_); }
 
     /// The ramp that spreads a change over the count.
@@ -71,8 +65,6 @@ public:
     }
 
 private:
-    Divisor(double reciprocal, int) : reciprocal_(reciprocal) {}
-
     double reciprocal_;
 };
 

@@ -24,12 +24,9 @@ struct TexturedEdge {
         firstRow = ToCell(upper.y);
         lastRow = ToCell(lower.y);
         x = upper.x;
-        // x's step and the reciprocal of the rows cost one division between them.
-        const int count = lastRow - firstRow;
-        const DoublePair quotients = DoublePair{double{lower.x} - upper.x, Divisor::kBias} / (count == 0 ? 1 : count);
-        xStep = count == 0 ? 0 : static_cast<float>(quotients[0]);
+        xStep = firstRow == lastRow ? 0 : static_cast<float>((double{lower.x} - upper.x) / (lastRow - firstRow));
 
-        const Divisor rows = Divisor::OfReciprocal(count == 0 ? 0 : quotients[1]);
+        const Divisor rows(lastRow - firstRow);
         const auto between = [rows](double from, double to, int fractionBits) {
             return rows.Spread(ToFixed(from, fractionBits), static_cast<int32_t>(ToFixed(to - from, fractionBits)));
         };
