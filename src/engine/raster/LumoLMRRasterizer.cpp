@@ -91,7 +91,14 @@ LumoLMRRasterizer::LumoLMRRasterizer(LumoRendererInfo renderer, uint32_t flags)
 
 void LumoLMRRasterizer::BeginFrame(LumoGfxWorld& target, int x, int y, int width, int height) {
     Lumo3DAbstractRasterizer::BeginFrame(target, x, y, width, height);
-    if (HasZBuffer()) GrowZBuffer(GetArea().width, GetArea().height);
+    const LumoPixelBuffer& area = GetArea();
+    if (HasZBuffer()) GrowZBuffer(area.width, area.height);
+
+    context_.target = {area.pixels, area.rowBytes, area.width, area.height};
+    if (const LumoColorTranslator* translator = GetTranslator()) {
+        context_.target.indexToColor = translator->GetTranslatorEntries().data();
+        context_.target.inverseCube = translator->GetInverseCube().data();
+    }
 
     frameFog_ = GetFog();
     fogMode_ = frameFog_.color == kLumoBlack ? FogMode::FoldedIntoLight : FogMode::PerPolygon;
@@ -139,12 +146,9 @@ void LumoLMRRasterizer::DrawTextured(const Lumo3DElement& element, bool gouraud)
                           .transparency = ChooseTransparency(element.transparency),
                           .lighting = gouraud ? TexturedLighting::Gouraud : ChooseFlatLighting(first)};
 
-    TexturedSpanContext context;
-    context.target = {area.pixels, area.rowBytes, area.width, area.height, member.zBuffer ? zBuffer_->data() : nullptr};
-    if (const LumoColorTranslator* translator = GetTranslator()) {
-        context.target.indexToColor = translator->GetTranslatorEntries().data();
-        context.target.inverseCube = translator->GetInverseCube().data();
-    }
+    TexturedSpanContext& context = context_;
+    // Another rasterizer's frame may have moved the shared z-buffer since this one began.
+    context.target.depths = member.zBuffer ? zBuffer_->data() : nullptr;
     const int texelShift = std::countr_zero(static_cast<unsigned>(BytesPerPixel(member.format)));
     context.texture = {texels, texture->GetRowShift() - texelShift, texture->GetUMask(), texture->GetVMask(),
                        key.value_or(0)};

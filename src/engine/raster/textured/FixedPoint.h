@@ -33,7 +33,11 @@ inline int64_t ToFixed(double value, int fractionBits) {
 }
 
 /// The column or row of a position. Positions far outside any target are brought nearer, so that lengths fit an int.
-inline int ToCell(double position) { return static_cast<int>(std::clamp(position, -0x1p24, 0x1p24)); }
+/// As `std::clamp`, but written so that it compiles to no branch.
+inline int ToCell(double position) {
+    constexpr double kFarthest = 0x1p24;
+    return static_cast<int>(std::min(std::max(position, -kFarthest), kFarthest));
+}
 
 /// A fixed-point value that changes by equal steps, down an edge or along a span.
 struct Ramp {

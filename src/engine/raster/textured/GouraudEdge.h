@@ -8,8 +8,7 @@ struct GouraudEdge : TexturedEdge<textured::kGouraudQuantities> {
     /// A level is the top `channelBits` bits of a vertex's channel.
     void Setup(const Lumo3DVertex& upper, const Lumo3DVertex& lower, int channelBits) {
         using namespace textured;
-        TexturedEdge::Setup(upper, lower);
-        const Divisor rows(lastRow - firstRow);
+        const Divisor rows = TexturedEdge::Setup(upper, lower);
         const Light from = ExtractVertexColors(upper, channelBits);
         const Light to = ExtractVertexColors(lower, channelBits);
         for (size_t i = 0; i < from.size(); ++i)

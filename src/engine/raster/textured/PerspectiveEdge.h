@@ -17,8 +17,9 @@ struct TexturedEdge {
     float xStep;
     std::array<textured::Ramp, quantities> ramps;  ///< From the first row.
 
-    /// The vertices' u and v are in texels times 1/w. An edge that covers no row gets zero steps.
-    void Setup(const Lumo3DVertex& upper, const Lumo3DVertex& lower) {
+    /// The vertices' u and v are in texels times 1/w. An edge that covers no row gets zero steps. Gives the divisor of
+    /// the edge's rows, for the quantities that an edge with more of them spreads.
+    textured::Divisor Setup(const Lumo3DVertex& upper, const Lumo3DVertex& lower) {
         using namespace textured;
         firstRow = ToCell(upper.y);
         lastRow = ToCell(lower.y);
@@ -34,6 +35,7 @@ struct TexturedEdge {
         ramps[kInvW] = between(upper.invW, lower.invW, kInvWBits);
         // A depth fills all 32 bits, so its difference needs one more.
         ramps[kZ] = rows.Spread(ToFixed(upper.z, kDepthBits), ToFixed(double{lower.z} - upper.z, kDepthBits));
+        return rows;
     }
 
     /// Only x is walked, because its rounding adds up from row to row; a ramp gives the value of any row directly. Rows

@@ -20,6 +20,7 @@ constexpr int kSpanLanes = static_cast<int>(hn::MaxLanes(kInts));
 constexpr int kPixelLanes = static_cast<int>(hn::MaxLanes(hn::CappedTag<uint32_t, TexturedSpans::kVector>()));
 using Doubles = hn::Vec<decltype(kDoubles)>;
 using Ints = hn::Vec<decltype(kInts)>;
+using Mask = hn::Mask<decltype(kInts)>;
 
 HWY_INLINE Ints SplatInt(int64_t value) { return hn::Set(kInts, static_cast<int32_t>(value)); }
 HWY_INLINE Doubles ToDoubles(Ints ints) { return hn::PromoteTo(kDoubles, ints); }
@@ -77,16 +78,36 @@ HWY_INLINE TexelPoints Project(const TexturedSpans& spans, int span, Ints positi
     return {hn::ShiftLeft<kTexelBits - kQuotientBits>(columns), hn::ShiftLeft<kTexelBits - kQuotientBits>(rows)};
 }
 
+/// One side's edge on each lane's row, and the row counted from that edge's first one.
+struct LaneSide {
+    Mask upper;
+    Ints rows;
+
+    HWY_INLINE LaneSide(const SideRamps& side, Ints laneRows)
+        : upper(laneRows < SplatInt(side.middleRow)),
+          rows(laneRows - hn::IfThenElse(upper, SplatInt(side.upper.firstRow), SplatInt(side.lower.firstRow))) {}
+
+    HWY_INLINE Ints At(const SideRamps& side, size_t quantity) const {
+        const Ramp& above = side.upper.ramps[quantity];
+        const Ramp& below = side.lower.ramps[quantity];
+        const LaneRamps ramps{hn::IfThenElse(upper, SplatInt(above.value), SplatInt(below.value)),
+                              hn::IfThenElse(upper, SplatInt(above.step), SplatInt(below.step))};
+        return ramps.At(rows);
+    }
+};
+
 }  // namespace
 
-void InterpolateRows(TexturedSpans& spans, int first, const EdgeRamps& left, const EdgeRamps& right) {
+void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
+    const size_t quantities = left.upper.ramps.size();
     for (int span = first; span < spans.size; span += kSpanLanes) {
         const Divisors counts(hn::LoadU(kInts, &spans.counts[span]));
-        const Ints leftRows = hn::Iota(kInts, 0) + SplatInt(left.row + span - first);
-        const Ints rightRows = hn::Iota(kInts, 0) + SplatInt(right.row + span - first);
-        for (size_t quantity = 0; quantity < left.ramps.size(); ++quantity) {
-            const Ints from = LaneRamps::Of(left.ramps[quantity]).At(leftRows);
-            const Ints to = LaneRamps::Of(right.ramps[quantity]).At(rightRows);
+        const Ints rows = hn::Iota(kInts, 0) + SplatInt(firstRow + span);
+        const LaneSide leftSide(left, rows);
+        const LaneSide rightSide(right, rows);
+        for (size_t quantity = 0; quantity < quantities; ++quantity) {
+            const Ints from = leftSide.At(left, quantity);
+            const Ints to = rightSide.At(right, quantity);
             const Doubles change = quantity == kZ ? SubtractDepths(to, from) : ToDoubles(to - from);
             LaneRamps{from, counts.Divide(change)}.Store(spans.ramps[quantity], span);
         }
@@ -124,8 +145,8 @@ namespace textured {
 HWY_EXPORT(InterpolateRows);
 HWY_EXPORT(ProjectBlocks);
 
-void InterpolateRows(TexturedSpans& spans, int first, const EdgeRamps& left, const EdgeRamps& right) {
-    HWY_DYNAMIC_DISPATCH(InterpolateRows)(spans, first, left, right);
+void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
+    HWY_DYNAMIC_DISPATCH(InterpolateRows)(spans, first, firstRow, left, right);
 }
 
 void ProjectBlocks(TexturedSpans& spans, int start, int end) { HWY_DYNAMIC_DISPATCH(ProjectBlocks)(spans, start, end); }

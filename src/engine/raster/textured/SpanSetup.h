@@ -7,15 +7,23 @@
 /// The divisions of the pipeline, which are the same for all members. They are done for a vector of spans at once.
 namespace textured {
 
-/// An edge's ramps, and how many rows below its first one to start.
+/// An edge's ramps, and the row that they start on.
 struct EdgeRamps {
     std::span<const Ramp> ramps;
-    int row;
+    int firstRow;
 };
 
-/// Gives the spans from `first` on, which lie on successive rows and have their counts, the ramps that lead from the
-/// left edge to the right one.
-void InterpolateRows(TexturedSpans& spans, int first, const EdgeRamps& left, const EdgeRamps& right);
+/// The edges along one side of a triangle: the upper one leads to the rows above `middleRow`, the lower one to the
+/// rest.
+struct SideRamps {
+    EdgeRamps upper;
+    EdgeRamps lower;
+    int middleRow;
+};
+
+/// Gives the spans from `first` on, which lie on successive rows from `firstRow + first` and have their counts, the
+/// ramps that lead from the left side to the right one.
+void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right);
 
 /// Works out the texel columns and rows of the stretch of all spans from pixel `start` to before `end`.
 void ProjectBlocks(TexturedSpans& spans, int start, int end);

@@ -40,18 +40,14 @@ void DrawTriangle(TexturedSpanBatch& batch, TexturedFormat format, const Lumo3DV
     if (bottom->y < top->y) std::swap(top, bottom);
     if (bottom->y < middle->y) std::swap(middle, bottom);
 
-    // The sides hold for the whole triangle. A sliver may get them wrong, and then draws nothing.
     Edge longEdge = MakeEdge<Edge>(*top, *bottom, format);
+    Edge upper = MakeEdge<Edge>(*top, *middle, format);
+    Edge lower = MakeEdge<Edge>(*middle, *bottom, format);
+    // The sides hold for the whole triangle. A sliver may get them wrong, and then draws nothing.
     const bool longIsLeft = ToCell(top->x + 0.5) == ToCell(middle->x + 0.5)
                                 ? bottom->x < middle->x
                                 : top->x + (double{middle->y} - top->y) * longEdge.xStep < middle->x;
-
-    for (const auto& [upper, lower] : {std::pair(top, middle), std::pair(middle, bottom)}) {
-        Edge shortEdge = MakeEdge<Edge>(*upper, *lower, format);
-        batch.AddRows(shortEdge.firstRow, shortEdge.lastRow, longIsLeft ? longEdge : shortEdge,
-                      longIsLeft ? shortEdge : longEdge);
-    }
-    batch.Flush();
+    batch.AddTriangle(longEdge, upper, lower, longIsLeft);
 }
 
 }  // namespace

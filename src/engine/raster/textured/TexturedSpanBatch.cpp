@@ -19,6 +19,9 @@ TexturedSpanBatch::TexturedSpanBatch(TexturedMember member, const TexturedSpanCo
 }
 
 void TexturedSpanBatch::Flush() {
+    if (spans_.size == 0) return;
+    InterpolateRows(spans_, 0, firstRow_, *left_, *right_);
+
     int longest = 0;
     for (int span = 0, rows = spans_.size; span < rows; ++span) {
         Place(span);

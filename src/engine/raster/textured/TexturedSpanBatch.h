@@ -14,6 +14,23 @@ class TexturedSpanBatch {
 public:
     TexturedSpanBatch(TexturedMember member, const TexturedSpanContext& context);
 
+    /// Takes the rows of a triangle, walks its edges down them, and draws them. `upper` and `lower` are the short edges
+    /// above and below the middle vertex; the long edge runs beside both.
+    template <class Edge>
+    void AddTriangle(Edge& longEdge, Edge& upper, Edge& lower, bool longIsLeft) {
+        const textured::EdgeRamps along{longEdge.ramps, longEdge.firstRow};
+        const textured::SideRamps longSide{along, along, upper.lastRow};
+        const textured::SideRamps shortSide{
+            {upper.ramps, upper.firstRow}, {lower.ramps, lower.firstRow}, upper.lastRow};
+        left_ = longIsLeft ? &longSide : &shortSide;
+        right_ = longIsLeft ? &shortSide : &longSide;
+
+        AddRows(upper.firstRow, upper.lastRow, longIsLeft ? longEdge : upper, longIsLeft ? upper : longEdge);
+        AddRows(lower.firstRow, lower.lastRow, longIsLeft ? longEdge : lower, longIsLeft ? lower : longEdge);
+        Flush();
+    }
+
+private:
     /// Takes the rows from `row` to before `end`, which follow those taken since the last `Flush`, and walks the edges
     /// down them.
     template <class Edge>
@@ -24,30 +41,34 @@ public:
             row += above;
         }
         end = std::min(end, context_.target.height);
+        // The edges' x stay in registers while they are walked, which they would not do in the edges themselves.
+        float leftX = left.x, rightX = right.x;
+        const float leftStep = left.xStep, rightStep = right.xStep;
+        const textured::Target target = context_.target;
         while (row < end) {
             const int first = spans_.size;
             const int rows = std::min(end - row, TexturedSpans::kRows - first);
             for (int span = first; span < first + rows; ++span) {
-                const bool open = left.x < right.x;
-                columns_[span] = open ? textured::ToCell(left.x) : 0;
-                spans_.counts[span] = open ? textured::ToCell(right.x) - columns_[span] : 0;
-                Prefetch(row + span - first, columns_[span]);
-                left.Step();
-                right.Step();
+                const bool open = leftX < rightX;
+                const int leftColumn = textured::ToCell(leftX);
+                columns_[span] = open ? leftColumn : 0;
+                spans_.counts[span] = open ? textured::ToCell(rightX) - leftColumn : 0;
+                Prefetch(target, row + span - first, columns_[span]);
+                leftX += leftStep;
+                rightX += rightStep;
             }
             firstRow_ = row - first;
             spans_.size += rows;
-            textured::InterpolateRows(spans_, first, {left.ramps, row - left.firstRow},
-                                      {right.ramps, row - right.firstRow});
             row += rows;
             if (spans_.size == TexturedSpans::kRows) Flush();
         }
+        left.x = leftX;
+        right.x = rightX;
     }
 
     /// Draws the rows taken so far.
     void Flush();
 
-private:
     /// Stands in for the last few pixels of a row until the filler is done with them.
     struct Overhang {
         uint8_t* homePixels;
@@ -60,8 +81,7 @@ private:
     /// Asks for a row's first pixel and depth, which a small triangle would otherwise wait for when it is drawn.
     /// Inlined, since the compiler finds that a call of a function that only prefetches has no effect, and leaves it
     /// out.
-    [[gnu::always_inline]] void Prefetch(ptrdiff_t row, int column) const {
-        const textured::Target& target = context_.target;
+    [[gnu::always_inline]] void Prefetch(const textured::Target& target, ptrdiff_t row, int column) const {
         const ptrdiff_t first = std::clamp(column, 0, std::max(target.width - 1, 0));
         __builtin_prefetch(target.pixels + row * target.pitch + first * pixelBytes_);
         if (target.depths) __builtin_prefetch(target.depths + row * target.width + first);
@@ -77,7 +97,9 @@ private:
     const textured::SpanFiller fill_;
     const int pixelBytes_;
     const int quantities_;
-    int firstRow_ = 0;
+    int firstRow_ = 0;  ///< Of span 0.
+    const textured::SideRamps* left_ = nullptr;
+    const textured::SideRamps* right_ = nullptr;
     int overhangCount_ = 0;
     std::array<int, TexturedSpans::kRows> columns_;  ///< Of the left edge.
     std::array<Overhang, TexturedSpans::kRows> overhangs_;
