@@ -6,6 +6,8 @@
 #define PADDOCK_TEXTURED_PIXEL_STAGES_INL_H
 #endif
 
+#include <array>
+
 #include "engine/raster/textured/PixelFormats-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -41,18 +43,16 @@ TEXTURED_STAGE Mask TestCoverage(Words positions, int count) {
 
 TEXTURED_STAGE Mask TestKey(Mask drawn, Words texels, uint32_t key) { return hn::AndNot(texels == Splat(key), drawn); }
 
-TEXTURED_STAGE Words GetDepths(Ramp z, Words positions) {
-    return hn::ShiftRight<kDepthToEntryShift>(Sample(z, positions));
-}
+TEXTURED_STAGE Words GetDepths(const Walk& z) { return hn::ShiftRight<kDepthToEntryShift>(z.values); }
 
 /// A pixel must be strictly nearer than the z-buffer's.
-TEXTURED_STAGE Mask TestDepth(Mask drawn, Ramp z, Words positions, const uint16_t* entries) {
-    return hn::And(drawn, Below(GetDepths(z, positions), LoadWidened(entries)));
+TEXTURED_STAGE Mask TestDepth(Mask drawn, const Walk& z, const uint16_t* entries) {
+    return hn::And(drawn, Below(GetDepths(z), LoadWidened(entries)));
 }
 
 /// Whatever is drawn, transparent or not, leaves its depth.
-TEXTURED_STAGE void StoreDepth(Mask drawn, Ramp z, Words positions, uint16_t* entries) {
-    StoreWhere(drawn, GetDepths(z, positions), LoadWidened(entries), entries);
+TEXTURED_STAGE void StoreDepth(Mask drawn, const Walk& z, uint16_t* entries) {
+    StoreWhere(drawn, GetDepths(z), LoadWidened(entries), entries);
 }
 
 /// Full light is one short of the divisor, so even white darkens by a step.
@@ -93,28 +93,29 @@ TEXTURED_STAGE Words MaskedMean(Words a, Words b, uint32_t mask) {
     return hn::ShiftRight<1>((a & Splat(mask)) + (b & Splat(mask)));
 }
 
-/// The diffuse or the specular levels, from the channel `red` on, at the span's positions.
+/// A Gouraud member's light ramps, by `LightChannel`, at the current vector of a span's positions. Other members have
+/// none.
+template <TexturedLighting lighting>
+using LevelWalks = std::array<Walk, lighting == TexturedLighting::Gouraud ? kLightChannels : 0>;
+
+/// The diffuse or the specular levels, from the channel `red` on.
 template <TexturedLighting lighting, LightChannel red>
-TEXTURED_STAGE Colors GetLevels(const TexturedSpanContext& context, const TexturedSpans& spans, int span,
-                                Words positions) {
+TEXTURED_STAGE Colors GetLevels(const TexturedSpanContext& context, const LevelWalks<lighting>& walks) {
     if constexpr (lighting == TexturedLighting::Gouraud) {
-        const TexturedSpans::Ramps* levels = &spans.ramps[size_t{kLight} + red];
-        return {hn::ShiftRight<kLevelBits>(Sample(levels[0][span], positions)),
-                hn::ShiftRight<kLevelBits>(Sample(levels[1][span], positions)),
-                hn::ShiftRight<kLevelBits>(Sample(levels[2][span], positions))};
+        return {hn::ShiftRight<kLevelBits>(walks[red].values), hn::ShiftRight<kLevelBits>(walks[red + 1].values),
+                hn::ShiftRight<kLevelBits>(walks[red + 2].values)};
     } else {
         return {Splat(context.flatLight[red]), Splat(context.flatLight[red + 1]), Splat(context.flatLight[red + 2])};
     }
 }
 
 template <int channelBits, TexturedLighting lighting>
-TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const TexturedSpans& spans, int span,
-                                 Words positions, Colors colors) {
+TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const LevelWalks<lighting>& walks, Colors colors) {
     using enum TexturedLighting;
     if constexpr (lighting != Flat && lighting != FlatSpec)
-        colors = Modulate<channelBits>(colors, GetLevels<lighting, kDiffuseRed>(context, spans, span, positions));
+        colors = Modulate<channelBits>(colors, GetLevels<lighting, kDiffuseRed>(context, walks));
     if constexpr (lighting != Flat && lighting != FlatDiff)
-        colors = AddSaturated<channelBits>(colors, GetLevels<lighting, kSpecularRed>(context, spans, span, positions));
+        colors = AddSaturated<channelBits>(colors, GetLevels<lighting, kSpecularRed>(context, walks));
     return colors;
 }
 
@@ -123,8 +124,8 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Textu
 /// Fog comes after the blend and before the half mix: it tints what shows through a blended polygon, but not what shows
 /// through a half-transparent one.
 template <TexturedFormat format, TexturedTransparency transparency, bool fog, TexturedLighting lighting>
-TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const TexturedSpans& spans, int span, Words positions,
-                           Words texels, Words behind) {
+TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const LevelWalks<lighting>& walks, Words texels,
+                           Words behind) {
     using enum TexturedTransparency;
     using Format = PixelFormat<format>;
     constexpr bool kHalfOnPixels = transparency == Half && Format::kHalfMask != 0;
@@ -134,7 +135,7 @@ TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const TexturedSpa
     Words pixels = texels;
     if constexpr (lighting != TexturedLighting::Flat || transparency == Blend || fog || kHalfOnChannels) {
         Colors colors = Format::Unpack(context.target, texels);
-        colors = Illuminate<ChannelBits(format), lighting>(context, spans, span, positions, colors);
+        colors = Illuminate<ChannelBits(format), lighting>(context, walks, colors);
         if constexpr (transparency == Blend)
             colors = Mix(colors, Format::Unpack(context.target, behind), context.blend);
         if constexpr (fog) colors = Fog(context, colors);
