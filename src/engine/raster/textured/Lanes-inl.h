@@ -43,17 +43,8 @@ HWY_INLINE Words Field(Words words) {
     return hn::ShiftRight<shift>(words) & Splat((1u << bits) - 1);
 }
 
-/// A ramp's values at a vector of a span's positions, moved on a vector at a time: an add where sampling anew would
-/// multiply. Sums wrap, so the values are those of sampling, exactly.
-struct Walk {
-    Words values;
-    Words stride;
-
-    static TEXTURED_STAGE Walk Start(Ramp ramp, Words positions) {
-        return {Splat(ramp.value) + Splat(ramp.step) * positions, Splat(ramp.step * static_cast<uint32_t>(kLanes))};
-    }
-    TEXTURED_STAGE void Advance() { values += stride; }
-};
+/// The ramp's value at each of the span's positions.
+TEXTURED_STAGE Words Sample(Ramp ramp, Words positions) { return Splat(ramp.value) + Splat(ramp.step) * positions; }
 
 template <class T>
 TEXTURED_STAGE Words LoadWidened(const T* from) {

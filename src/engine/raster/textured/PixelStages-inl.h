@@ -7,6 +7,7 @@
 #endif
 
 #include <array>
+#include <utility>
 
 #include "engine/raster/textured/PixelFormats-inl.h"
 
@@ -43,15 +44,77 @@ TEXTURED_STAGE Mask TestCoverage(Words positions, int count) {
 
 TEXTURED_STAGE Mask TestKey(Mask drawn, Words texels, uint32_t key) { return hn::AndNot(texels == Splat(key), drawn); }
 
-TEXTURED_STAGE Words GetDepths(const Walk& z) { return hn::ShiftRight<kDepthToEntryShift>(z.values); }
+/// The ramps that a member samples at every pixel of a span, its depth and its light levels, at the current vector of
+/// positions. Where a broadcast from memory is a single load, sampling anew at each vector costs least; without, two
+/// registers a ramp do, with an add in place of the multiply. Sums wrap, so both give the same values.
+template <bool depth, bool levels>
+class PixelRamps {
+public:
+    TEXTURED_STAGE PixelRamps(const TexturedSpans& spans, int span, Words positions)
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
+        : spans_(spans),
+          span_(span),
+          positions_(positions){}
+#else
+    {
+        ForEach([&](Walk& walk, size_t quantity) {
+            const Ramp ramp = spans.ramps[quantity][span];
+            walk = {Sample(ramp, positions), Splat(ramp.step * static_cast<uint32_t>(kLanes))};
+        });
+    }
+#endif
+
+          TEXTURED_STAGE Words Get(Quantity quantity) const {
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
+        return Sample(spans_.ramps[quantity][span_], positions_);
+#else
+        return quantity == kZ ? z_.values : levels_[quantity - kLight].values;
+#endif
+    }
+
+    TEXTURED_STAGE void Advance() {
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
+        positions_ += Splat(kLanes);
+#else
+        ForEach([](Walk& walk, size_t) { walk.values += walk.stride; });
+#endif
+    }
+
+private:
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
+    const TexturedSpans& spans_;
+    int span_;
+    Words positions_;
+#else
+    struct Walk {
+        Words values;
+        Words stride;
+    };
+
+    /// Visits each walk with its `Quantity`, unrolled, so that the walks can stay in registers.
+    template <class Visit>
+    TEXTURED_STAGE void ForEach(const Visit& visit) {
+        if constexpr (depth) visit(z_, kZ);
+        [&]<size_t... channels>(std::index_sequence<channels...>) {
+            (visit(levels_[channels], kLight + channels), ...);
+        }
+        (std::make_index_sequence < levels ? kLightChannels : 0 > ());
+    }
+
+    Walk z_;
+    std::array<Walk, levels ? kLightChannels : 0> levels_;
+#endif
+};
+
+TEXTURED_STAGE Words GetDepths(Words z) { return hn::ShiftRight<kDepthToEntryShift>(z); }
 
 /// A pixel must be strictly nearer than the z-buffer's.
-TEXTURED_STAGE Mask TestDepth(Mask drawn, const Walk& z, const uint16_t* entries) {
+TEXTURED_STAGE Mask TestDepth(Mask drawn, Words z, const uint16_t* entries) {
     return hn::And(drawn, Below(GetDepths(z), LoadWidened(entries)));
 }
 
 /// Whatever is drawn, transparent or not, leaves its depth.
-TEXTURED_STAGE void StoreDepth(Mask drawn, const Walk& z, uint16_t* entries) {
+TEXTURED_STAGE void StoreDepth(Mask drawn, Words z, uint16_t* entries) {
     StoreWhere(drawn, GetDepths(z), LoadWidened(entries), entries);
 }
 
@@ -93,29 +156,26 @@ TEXTURED_STAGE Words MaskedMean(Words a, Words b, uint32_t mask) {
     return hn::ShiftRight<1>((a & Splat(mask)) + (b & Splat(mask)));
 }
 
-/// A Gouraud member's light ramps, by `LightChannel`, at the current vector of a span's positions. Other members have
-/// none.
-template <TexturedLighting lighting>
-using LevelWalks = std::array<Walk, lighting == TexturedLighting::Gouraud ? kLightChannels : 0>;
-
-/// The diffuse or the specular levels, from the channel `red` on.
-template <TexturedLighting lighting, LightChannel red>
-TEXTURED_STAGE Colors GetLevels(const TexturedSpanContext& context, const LevelWalks<lighting>& walks) {
+/// The diffuse or the specular levels, from the channel `red` on, at the current positions of `ramps`.
+template <TexturedLighting lighting, LightChannel red, class Ramps>
+TEXTURED_STAGE Colors GetLevels(const TexturedSpanContext& context, const Ramps& ramps) {
     if constexpr (lighting == TexturedLighting::Gouraud) {
-        return {hn::ShiftRight<kLevelBits>(walks[red].values), hn::ShiftRight<kLevelBits>(walks[red + 1].values),
-                hn::ShiftRight<kLevelBits>(walks[red + 2].values)};
+        const auto level = [&ramps](int channel) {
+            return hn::ShiftRight<kLevelBits>(ramps.Get(static_cast<Quantity>(kLight + channel)));
+        };
+        return {level(red), level(red + 1), level(red + 2)};
     } else {
         return {Splat(context.flatLight[red]), Splat(context.flatLight[red + 1]), Splat(context.flatLight[red + 2])};
     }
 }
 
-template <int channelBits, TexturedLighting lighting>
-TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const LevelWalks<lighting>& walks, Colors colors) {
+template <int channelBits, TexturedLighting lighting, class Ramps>
+TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Ramps& ramps, Colors colors) {
     using enum TexturedLighting;
     if constexpr (lighting != Flat && lighting != FlatSpec)
-        colors = Modulate<channelBits>(colors, GetLevels<lighting, kDiffuseRed>(context, walks));
+        colors = Modulate<channelBits>(colors, GetLevels<lighting, kDiffuseRed>(context, ramps));
     if constexpr (lighting != Flat && lighting != FlatDiff)
-        colors = AddSaturated<channelBits>(colors, GetLevels<lighting, kSpecularRed>(context, walks));
+        colors = AddSaturated<channelBits>(colors, GetLevels<lighting, kSpecularRed>(context, ramps));
     return colors;
 }
 
@@ -123,9 +183,8 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Level
 ///
 /// Fog comes after the blend and before the half mix: it tints what shows through a blended polygon, but not what shows
 /// through a half-transparent one.
-template <TexturedFormat format, TexturedTransparency transparency, bool fog, TexturedLighting lighting>
-TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const LevelWalks<lighting>& walks, Words texels,
-                           Words behind) {
+template <TexturedFormat format, TexturedTransparency transparency, bool fog, TexturedLighting lighting, class Ramps>
+TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const Ramps& ramps, Words texels, Words behind) {
     using enum TexturedTransparency;
     using Format = PixelFormat<format>;
     constexpr bool kHalfOnPixels = transparency == Half && Format::kHalfMask != 0;
@@ -135,7 +194,7 @@ TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const LevelWalks<
     Words pixels = texels;
     if constexpr (lighting != TexturedLighting::Flat || transparency == Blend || fog || kHalfOnChannels) {
         Colors colors = Format::Unpack(context.target, texels);
-        colors = Illuminate<ChannelBits(format), lighting>(context, walks, colors);
+        colors = Illuminate<ChannelBits(format), lighting>(context, ramps, colors);
         if constexpr (transparency == Blend)
             colors = Mix(colors, Format::Unpack(context.target, behind), context.blend);
         if constexpr (fog) colors = Fog(context, colors);

@@ -15,29 +15,6 @@
 HWY_BEFORE_NAMESPACE();
 namespace textured::HWY_NAMESPACE {
 
-/// The ramps that a member samples at every pixel, walked a vector at a time from the start of a stretch.
-template <TexturedMember member>
-struct PixelWalks {
-    Walk z;
-    LevelWalks<member.lighting> levels;
-
-    TEXTURED_STAGE PixelWalks(const TexturedSpans& spans, int span, Words positions) {
-        ForEach([&](Walk& walk, size_t quantity) { walk = Walk::Start(spans.ramps[quantity][span], positions); });
-    }
-    TEXTURED_STAGE void Advance() {
-        ForEach([](Walk& walk, size_t) { walk.Advance(); });
-    }
-
-private:
-    /// Visits each walk with its `Quantity`.
-    template <class Visit>
-    TEXTURED_STAGE void ForEach(const Visit& visit) {
-        if constexpr (member.zBuffer) visit(z, kZ);
-        [&]<size_t... channels>(std::index_sequence<channels...>) { (visit(levels[channels], kLight + channels), ...); }
-        (std::make_index_sequence<std::tuple_size_v<decltype(levels)>>());
-    }
-};
-
 /// The inner loop of every member: a vector of pixels at a time, through the stages that the member has.
 template <TexturedMember member>
 void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& spans, int start) {
@@ -48,13 +25,12 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
         Pixel* const pixels = reinterpret_cast<Pixel*>(spans.pixels[span]);
         uint16_t* const depths = spans.depths[span];
         const int end = std::min(spans.counts[span], start + TexturedSpans::kStretch);
-
-        PixelWalks<member> walks(spans, span, GetPositions(start));
-        for (int i = start; i < end; i += kLanes, walks.Advance()) {
-            const Words positions = GetPositions(i);
+        Words positions = GetPositions(start);
+        PixelRamps<member.zBuffer, member.lighting == TexturedLighting::Gouraud> ramps(spans, span, positions);
+        for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance()) {
             Mask drawn = TestCoverage(positions, end);
             if constexpr (member.zBuffer) {
-                drawn = TestDepth(drawn, walks.z, depths + i);
+                drawn = TestDepth(drawn, ramps.Get(kZ), depths + i);
                 if (hn::AllFalse(kWords, drawn)) continue;
             }
 
@@ -62,11 +38,11 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
             const Words indices = LocateTexels(context.texture, spans, span, block, positions);
             const Words texels = LookUp<Pixel>(context.texture.texels, indices, end - i);
             if constexpr (member.key) drawn = TestKey(drawn, texels, context.texture.key);
-            if constexpr (member.zBuffer) StoreDepth(drawn, walks.z, depths + i);
+            if constexpr (member.zBuffer) StoreDepth(drawn, ramps.Get(kZ), depths + i);
 
             const Words behind = LoadWidened(pixels + i);
-            const Words shaded = Shade<member.format, member.transparency, member.fog, member.lighting>(
-                context, walks.levels, texels, behind);
+            const Words shaded =
+                Shade<member.format, member.transparency, member.fog, member.lighting>(context, ramps, texels, behind);
             StoreWhere(drawn, shaded, behind, pixels + i);
         }
     }
