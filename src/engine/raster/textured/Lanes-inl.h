@@ -67,12 +67,14 @@ TEXTURED_STAGE void StoreWhere(Mask chosen, Words fresh, Words loaded, T* to) {
     }
 }
 
+// AVX2 and what came after it gather in hardware, and broadcast a word from memory in a single load.
+#undef TEXTURED_AVX2
 #if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
-/// Whether the processor gathers in hardware.
-inline constexpr bool kGathers = true;
+#define TEXTURED_AVX2 1
 #else
-inline constexpr bool kGathers = false;
+#define TEXTURED_AVX2 0
 #endif
+inline constexpr bool kGathers = TEXTURED_AVX2;
 
 /// The words at the first `needed` indices, at least. A gather costs by the lane and is the dearest thing that a short
 /// span does, so the widest vectors leave out a half that nobody needs.

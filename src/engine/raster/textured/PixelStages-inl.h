@@ -50,42 +50,35 @@ TEXTURED_STAGE Mask TestKey(Mask drawn, Words texels, uint32_t key) { return hn:
 template <bool depth, bool levels>
 class PixelRamps {
 public:
+#if TEXTURED_AVX2
     TEXTURED_STAGE PixelRamps(const TexturedSpans& spans, int span, Words positions)
-#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
-        : spans_(spans),
-          span_(span),
-          positions_(positions){}
+        : spans_(spans), span_(span), positions_(positions) {}
+
+    TEXTURED_STAGE Words Get(Quantity quantity) const { return Sample(spans_.ramps[quantity][span_], positions_); }
+    TEXTURED_STAGE void Advance() { positions_ += Splat(kLanes); }
+
+private:
+    const TexturedSpans& spans_;
+    int span_;
+    Words positions_;
 #else
-    {
+    TEXTURED_STAGE PixelRamps(const TexturedSpans& spans, int span, Words positions) {
         ForEach([&](Walk& walk, size_t quantity) {
             const Ramp ramp = spans.ramps[quantity][span];
             walk = {Sample(ramp, positions), Splat(ramp.step * static_cast<uint32_t>(kLanes))};
         });
     }
-#endif
 
-          TEXTURED_STAGE Words Get(Quantity quantity) const {
-#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
-        return Sample(spans_.ramps[quantity][span_], positions_);
-#else
+    TEXTURED_STAGE Words Get(Quantity quantity) const {
         return quantity == kZ ? z_.values : levels_[quantity - kLight].values;
-#endif
     }
-
     TEXTURED_STAGE void Advance() {
-#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
-        positions_ += Splat(kLanes);
-#else
         ForEach([](Walk& walk, size_t) { walk.values += walk.stride; });
-#endif
     }
 
 private:
-#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
-    const TexturedSpans& spans_;
-    int span_;
-    Words positions_;
-#else
+    static constexpr size_t kLevels = levels ? kLightChannels : 0;
+
     struct Walk {
         Words values;
         Words stride;
@@ -95,14 +88,14 @@ private:
     template <class Visit>
     TEXTURED_STAGE void ForEach(const Visit& visit) {
         if constexpr (depth) visit(z_, kZ);
-        [&]<size_t... channels>(std::index_sequence<channels...>) {
+        const auto visitLevels = [&]<size_t... channels>(std::index_sequence<channels...>) {
             (visit(levels_[channels], kLight + channels), ...);
-        }
-        (std::make_index_sequence < levels ? kLightChannels : 0 > ());
+        };
+        visitLevels(std::make_index_sequence<kLevels>());
     }
 
     Walk z_;
-    std::array<Walk, levels ? kLightChannels : 0> levels_;
+    std::array<Walk, kLevels> levels_;
 #endif
 };
 
