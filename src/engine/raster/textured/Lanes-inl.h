@@ -8,6 +8,8 @@
 
 #include <hwy/highway.h>
 
+#include <utility>
+
 #include "engine/raster/textured/SpanFillers.h"
 
 // A release build melts the stages into each span filler. Any other calls them: instrumenting 480 copies of every stage
@@ -65,6 +67,15 @@ TEXTURED_STAGE void StoreWhere(Mask chosen, Words fresh, Words loaded, T* to) {
     }
 }
 
+// AVX2 and what came after it gather in hardware, and broadcast a word from memory in a single load.
+#undef TEXTURED_AVX2
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
+#define TEXTURED_AVX2 1
+#else
+#define TEXTURED_AVX2 0
+#endif
+inline constexpr bool kGathers = TEXTURED_AVX2;
+
 /// The words at the first `needed` indices, at least. A gather costs by the lane and is the dearest thing that a short
 /// span does, so the widest vectors leave out a half that nobody needs.
 HWY_INLINE Words Gather(const uint32_t* words, Words indices, [[maybe_unused]] int needed) {
@@ -75,15 +86,25 @@ HWY_INLINE Words Gather(const uint32_t* words, Words indices, [[maybe_unused]] i
     return hn::GatherIndex(kWords, words, AsSigned(indices));
 }
 
+/// Without a gather in hardware, each entry is loaded at its own width straight into its lane, which is what the gather
+/// would do through memory, and leaves nothing to cut out of a word.
+template <class T, size_t... lanes>
+HWY_INLINE Words LoadLanes(const T* entries, Words indices, std::index_sequence<lanes...>) {
+    Words words = hn::Zero(kWords);
+    ((words = hn::InsertLane(words, lanes, uint32_t{entries[hn::ExtractLane(indices, lanes)]})), ...);
+    return words;
+}
+
 /// The entries of a table of `T`. Only whole words can be gathered, so a narrow entry is cut out of its word.
 template <class T>
 TEXTURED_STAGE Words LookUp(const void* table, Words indices, int needed = kLanes) {
-    const auto* words = static_cast<const uint32_t*>(table);
-    if constexpr (sizeof(T) == sizeof(uint32_t)) {
-        return Gather(words, indices, needed);
+    if constexpr (!kGathers) {
+        return LoadLanes(static_cast<const T*>(table), indices, std::make_index_sequence<kLanes>());
+    } else if constexpr (sizeof(T) == sizeof(uint32_t)) {
+        return Gather(static_cast<const uint32_t*>(table), indices, needed);
     } else {
         constexpr int kPerWordShift = sizeof(T) == 1 ? 2 : 1;
-        const Words word = Gather(words, hn::ShiftRight<kPerWordShift>(indices), needed);
+        const Words word = Gather(static_cast<const uint32_t*>(table), hn::ShiftRight<kPerWordShift>(indices), needed);
         const Words firstBit = hn::ShiftLeft<5 - kPerWordShift>(indices) & Splat(31);
         return Field<0, 8 * sizeof(T)>(word >> firstBit);
     }

@@ -6,6 +6,9 @@
 #define PADDOCK_TEXTURED_PIXEL_STAGES_INL_H
 #endif
 
+#include <array>
+#include <utility>
+
 #include "engine/raster/textured/PixelFormats-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -41,18 +44,71 @@ TEXTURED_STAGE Mask TestCoverage(Words positions, int count) {
 
 TEXTURED_STAGE Mask TestKey(Mask drawn, Words texels, uint32_t key) { return hn::AndNot(texels == Splat(key), drawn); }
 
-TEXTURED_STAGE Words GetDepths(Ramp z, Words positions) {
-    return hn::ShiftRight<kDepthToEntryShift>(Sample(z, positions));
-}
+/// The ramps that a member samples at every pixel of a span, its depth and its light levels, at the current vector of
+/// positions. Where a broadcast from memory is a single load, sampling anew at each vector costs least; without, two
+/// registers a ramp do, with an add in place of the multiply. Sums wrap, so both give the same values.
+template <bool depth, bool levels>
+class PixelRamps {
+public:
+#if TEXTURED_AVX2
+    TEXTURED_STAGE PixelRamps(const TexturedSpans& spans, int span, Words positions)
+        : spans_(spans), span_(span), positions_(positions) {}
+
+    TEXTURED_STAGE Words Get(Quantity quantity) const { return Sample(spans_.ramps[quantity][span_], positions_); }
+    TEXTURED_STAGE void Advance() { positions_ += Splat(kLanes); }
+
+private:
+    const TexturedSpans& spans_;
+    int span_;
+    Words positions_;
+#else
+    TEXTURED_STAGE PixelRamps(const TexturedSpans& spans, int span, Words positions) {
+        ForEach([&](Walk& walk, size_t quantity) {
+            const Ramp ramp = spans.ramps[quantity][span];
+            walk = {Sample(ramp, positions), Splat(ramp.step * static_cast<uint32_t>(kLanes))};
+        });
+    }
+
+    TEXTURED_STAGE Words Get(Quantity quantity) const {
+        return quantity == kZ ? z_.values : levels_[quantity - kLight].values;
+    }
+    TEXTURED_STAGE void Advance() {
+        ForEach([](Walk& walk, size_t) { walk.values += walk.stride; });
+    }
+
+private:
+    static constexpr size_t kLevels = levels ? kLightChannels : 0;
+
+    struct Walk {
+        Words values;
+        Words stride;
+    };
+
+    /// Visits each walk with its `Quantity`, unrolled, so that the walks can stay in registers.
+    template <class Visit>
+    TEXTURED_STAGE void ForEach(const Visit& visit) {
+        if constexpr (depth) visit(z_, kZ);
+        const auto visitLevels = [&]<size_t... channels>(std::index_sequence<channels...>) {
+            (visit(levels_[channels], kLight + channels), ...);
+        };
+        visitLevels(std::make_index_sequence<kLevels>());
+    }
+
+    Walk z_;
+    std::array<Walk, kLevels> levels_;
+#endif
+};
+
+TEXTURED_STAGE Words GetDepths(Words z) { return hn::ShiftRight<kDepthToEntryShift>(z); }
 
 /// A pixel must be strictly nearer than the z-buffer's.
-TEXTURED_STAGE Mask TestDepth(Mask drawn, Ramp z, Words positions, const uint16_t* entries) {
-    return hn::And(drawn, Below(GetDepths(z, positions), LoadWidened(entries)));
+TEXTURED_STAGE Mask TestDepth(Mask drawn, Words z, const uint16_t* entries) {
+    return hn::And(drawn, Below(GetDepths(z), LoadWidened(entries)));
 }
 
 /// Whatever is drawn, transparent or not, leaves its depth.
-TEXTURED_STAGE void StoreDepth(Mask drawn, Ramp z, Words positions, uint16_t* entries) {
-    StoreWhere(drawn, GetDepths(z, positions), LoadWidened(entries), entries);
+TEXTURED_STAGE void StoreDepth(Mask drawn, Words z, uint16_t* entries) {
+    StoreWhere(drawn, GetDepths(z), LoadWidened(entries), entries);
 }
 
 /// Full light is one short of the divisor, so even white darkens by a step.
@@ -93,28 +149,26 @@ TEXTURED_STAGE Words MaskedMean(Words a, Words b, uint32_t mask) {
     return hn::ShiftRight<1>((a & Splat(mask)) + (b & Splat(mask)));
 }
 
-/// The diffuse or the specular levels, from the channel `red` on, at the span's positions.
-template <TexturedLighting lighting, LightChannel red>
-TEXTURED_STAGE Colors GetLevels(const TexturedSpanContext& context, const TexturedSpans& spans, int span,
-                                Words positions) {
+/// The diffuse or the specular levels, from the channel `red` on, at the current positions of `ramps`.
+template <TexturedLighting lighting, LightChannel red, class Ramps>
+TEXTURED_STAGE Colors GetLevels(const TexturedSpanContext& context, const Ramps& ramps) {
     if constexpr (lighting == TexturedLighting::Gouraud) {
-        const TexturedSpans::Ramps* levels = &spans.ramps[size_t{kLight} + red];
-        return {hn::ShiftRight<kLevelBits>(Sample(levels[0][span], positions)),
-                hn::ShiftRight<kLevelBits>(Sample(levels[1][span], positions)),
-                hn::ShiftRight<kLevelBits>(Sample(levels[2][span], positions))};
+        const auto level = [&ramps](int channel) {
+            return hn::ShiftRight<kLevelBits>(ramps.Get(static_cast<Quantity>(kLight + channel)));
+        };
+        return {level(red), level(red + 1), level(red + 2)};
     } else {
         return {Splat(context.flatLight[red]), Splat(context.flatLight[red + 1]), Splat(context.flatLight[red + 2])};
     }
 }
 
-template <int channelBits, TexturedLighting lighting>
-TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const TexturedSpans& spans, int span,
-                                 Words positions, Colors colors) {
+template <int channelBits, TexturedLighting lighting, class Ramps>
+TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Ramps& ramps, Colors colors) {
     using enum TexturedLighting;
     if constexpr (lighting != Flat && lighting != FlatSpec)
-        colors = Modulate<channelBits>(colors, GetLevels<lighting, kDiffuseRed>(context, spans, span, positions));
+        colors = Modulate<channelBits>(colors, GetLevels<lighting, kDiffuseRed>(context, ramps));
     if constexpr (lighting != Flat && lighting != FlatDiff)
-        colors = AddSaturated<channelBits>(colors, GetLevels<lighting, kSpecularRed>(context, spans, span, positions));
+        colors = AddSaturated<channelBits>(colors, GetLevels<lighting, kSpecularRed>(context, ramps));
     return colors;
 }
 
@@ -152,9 +206,9 @@ TEXTURED_STAGE Words FetchTexels(const TexturedSpanContext& context, Words indic
 ///
 /// Fog comes after the blend and before the half mix: it tints what shows through a blended polygon, but not what shows
 /// through a half-transparent one.
-template <TexturedMember member>
-TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const TexturedSpans& spans, int span, Words positions,
-                           Words texels, Words behind, const typename PixelFormat<member.format>::Pixel* stored) {
+template <TexturedMember member, class Ramps>
+TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const Ramps& ramps, Words texels, Words behind,
+                           const typename PixelFormat<member.format>::Pixel* stored) {
     using enum TexturedTransparency;
     using Format = PixelFormat<member.format>;
     constexpr TexturedTransparency transparency = member.transparency;
@@ -166,7 +220,7 @@ TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const TexturedSpa
             colors = Format::FromEntries(texels);
         else
             colors = Format::Unpack(context.target, texels);
-        colors = Illuminate<ChannelBits(member.format), member.lighting>(context, spans, span, positions, colors);
+        colors = Illuminate<ChannelBits(member.format), member.lighting>(context, ramps, colors);
         if constexpr (transparency == Blend)
             colors = Mix(colors, Format::UnpackStored(context.target, behind, stored), context.blend);
         if constexpr (member.fog) colors = Fog(context, colors);

@@ -25,11 +25,12 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
         Pixel* const pixels = reinterpret_cast<Pixel*>(spans.pixels[span]);
         uint16_t* const depths = spans.depths[span];
         const int end = std::min(spans.counts[span], start + TexturedSpans::kStretch);
-        for (int i = start; i < end; i += kLanes) {
-            const Words positions = GetPositions(i);
+        Words positions = GetPositions(start);
+        PixelRamps<member.zBuffer, member.lighting == TexturedLighting::Gouraud> ramps(spans, span, positions);
+        for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance()) {
             Mask drawn = TestCoverage(positions, end);
             if constexpr (member.zBuffer) {
-                drawn = TestDepth(drawn, spans.ramps[kZ][span], positions, depths + i);
+                drawn = TestDepth(drawn, ramps.Get(kZ), depths + i);
                 if (hn::AllFalse(kWords, drawn)) continue;
             }
 
@@ -37,10 +38,10 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
             const Words indices = LocateTexels(context.texture, spans, span, block, positions);
             const Words texels = FetchTexels<member>(context, indices, end - i);
             if constexpr (member.key) drawn = TestKey(drawn, texels, context.texture.key);
-            if constexpr (member.zBuffer) StoreDepth(drawn, spans.ramps[kZ][span], positions, depths + i);
+            if constexpr (member.zBuffer) StoreDepth(drawn, ramps.Get(kZ), depths + i);
 
             const Words behind = LoadWidened(pixels + i);
-            const Words shaded = Shade<member>(context, spans, span, positions, texels, behind, pixels + i);
+            const Words shaded = Shade<member>(context, ramps, texels, behind, pixels + i);
             StoreWhere(drawn, shaded, behind, pixels + i);
         }
     }
