@@ -47,10 +47,14 @@ void GouraudSpanFiller8(const TexturedSpanContext& shared, const TexturedSpans& 
             const Fetched current = next;
             if (i + kLanes < end) next = Fetch<member>(context, spans, span, start, end, i + kLanes);
             if (member.zBuffer && hn::AllFalse(kWords, current.drawn)) continue;
-            const Words behind = LoadWidened(pixels + i);
-            const Words shaded =
-                Shade<member>(context, spans, span, current.positions, current.texels, behind, pixels + i);
-            StoreWhere(current.drawn, shaded, behind, pixels + i);
+            // The pixels behind are read from their row, so they stay bytes.
+            const Bytes behind = hn::LoadU(kBytes, pixels + i);
+            const Colors colors = ShadeColors<member>(context, spans, span, current.positions, current.texels,
+                                                      hn::PromoteTo(kWords, behind), pixels + i);
+            const auto drawn = hn::MaskFromVec(hn::TruncateTo(kBytes, hn::VecFromMask(kWords, current.drawn)));
+            hn::StoreU(
+                hn::IfThenElse(drawn, PixelFormat<TexturedFormat::Indexed8>::PackBytes(context.target, colors), behind),
+                kBytes, pixels + i);
         }
     }
 }
