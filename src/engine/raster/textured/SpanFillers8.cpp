@@ -47,7 +47,7 @@ void GouraudSpanFiller8(const TexturedSpanContext& shared, const TexturedSpans& 
             const Fetched current = next;
             if (i + kLanes < end) next = Fetch<member>(context, spans, span, start, end, i + kLanes);
             if (member.zBuffer && hn::AllFalse(kWords, current.drawn)) continue;
-            // The pixels behind are read from their row, so they stay bytes.
+            // The pixels behind stay bytes: the palette reads them from their row, and the cube gives bytes.
             const Bytes behind = hn::LoadU(kBytes, pixels + i);
             const Colors colors = ShadeColors<member>(context, spans, span, current.positions, current.texels,
                                                       hn::PromoteTo(kWords, behind), pixels + i);
