@@ -65,21 +65,30 @@ private:
     HWY_ALIGN uint32_t words_[kLanes];
 };
 
+/// A byte for each lane of `Words`.
+inline constexpr hn::Rebind<uint8_t, decltype(kWords)> kBytes;
+using Bytes = hn::Vec<decltype(kBytes)>;
+
+/// The vector of the byte `entry(lane)` for each lane.
+template <class Entry>
+TEXTURED_STAGE Bytes BytesFromLanes(const Entry& entry) {
+    // Eight bytes are put together in a register, which costs less than a store for each.
+    constexpr int kPerWord = std::min(kLanes, 8);
+    HWY_ALIGN uint64_t words[kLanes / kPerWord];
+    for (int word = 0; word < kLanes / kPerWord; ++word) {
+        uint64_t bytes = 0;
+#pragma GCC unroll 8
+        for (int lane = 0; lane < kPerWord; ++lane) bytes |= uint64_t{entry(word * kPerWord + lane)} << (8 * lane);
+        words[word] = bytes;
+    }
+    return hn::Load(kBytes, reinterpret_cast<const uint8_t*>(words));
+}
+
 /// The vector of `entry(lane)`, a byte or a word, for each lane.
 template <class Entry>
 TEXTURED_STAGE Words FromLanes(const Entry& entry) {
     if constexpr (sizeof(entry(0)) == 1) {
-        // Eight bytes are put together in a register, which costs less than a store for each.
-        constexpr int kPerWord = std::min(kLanes, 8);
-        HWY_ALIGN uint64_t words[kLanes / kPerWord];
-        for (int word = 0; word < kLanes / kPerWord; ++word) {
-            uint64_t bytes = 0;
-#pragma GCC unroll 8
-            for (int lane = 0; lane < kPerWord; ++lane) bytes |= uint64_t{entry(word * kPerWord + lane)} << (8 * lane);
-            words[word] = bytes;
-        }
-        const hn::Rebind<uint8_t, decltype(kWords)> kBytes;
-        return hn::PromoteTo(kWords, hn::Load(kBytes, reinterpret_cast<const uint8_t*>(words)));
+        return hn::PromoteTo(kWords, BytesFromLanes(entry));
     } else {
         HWY_ALIGN uint32_t words[kLanes];
 #pragma GCC unroll 16
@@ -123,11 +132,16 @@ struct PixelFormat<TexturedFormat::Indexed8> {
 
     /// The 5-5-5 table is the cube spread over the colours that each of its cells covers, so the cube, which is an
     /// eighth of its size and stays in the nearest cache, gives the same index.
-    static TEXTURED_STAGE Words Pack(const Target& target, Colors colors) {
+    static TEXTURED_STAGE Bytes PackBytes(const Target& target, Colors colors) {
         const Words even = Splat(0x1E);
         const Words cell = hn::ShiftLeft<7>(colors.red & even) | hn::ShiftLeft<3>(colors.green & even) |
                            hn::ShiftRight<1>(colors.blue);
-        return LookUpEach(static_cast<const uint8_t*>(target.inverseCube), cell);
+        const auto* cube = static_cast<const uint8_t*>(target.inverseCube);
+        const Lanes lanes(cell);
+        return BytesFromLanes([&](int lane) { return cube[lanes[lane]]; });
+    }
+    static TEXTURED_STAGE Words Pack(const Target& target, Colors colors) {
+        return hn::PromoteTo(kWords, PackBytes(target, colors));
     }
 };
 

@@ -201,33 +201,40 @@ TEXTURED_STAGE Words FetchTexels(const TexturedSpanContext& context, Words indic
     }
 }
 
-/// The pixels that a member makes of its texels (their palette entries, where it fetches those) and of the pixels
+/// The colours that a member makes of its texels (their palette entries, where it fetches those) and of the pixels
 /// behind them, which are also at `stored`.
 ///
 /// Fog comes after the blend and before the half mix: it tints what shows through a blended polygon, but not what shows
 /// through a half-transparent one.
 template <TexturedMember member, class Ramps>
-TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const Ramps& ramps, Words texels, Words behind,
-                           const typename PixelFormat<member.format>::Pixel* stored) {
+TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramps& ramps, Words texels, Words behind,
+                                  const typename PixelFormat<member.format>::Pixel* stored) {
     using enum TexturedTransparency;
     using Format = PixelFormat<member.format>;
     constexpr TexturedTransparency transparency = member.transparency;
 
+    Colors colors;
+    if constexpr (kFetchesEntries<member>)
+        colors = Format::FromEntries(texels);
+    else
+        colors = Format::Unpack(context.target, texels);
+    colors = Illuminate<ChannelBits(member.format), member.lighting>(context, ramps, colors);
+    if constexpr (transparency == Blend)
+        colors = Mix(colors, Format::UnpackStored(context.target, behind, stored), context.blend);
+    if constexpr (member.fog) colors = Fog(context, colors);
+    if constexpr (transparency == Half && !kHalfOnPixels<member>)
+        colors = Mean(colors, Format::UnpackStored(context.target, behind, stored));
+    return colors;
+}
+
+/// The pixels that a member makes of its texels and of the pixels behind them.
+template <TexturedMember member, class Ramps>
+TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const Ramps& ramps, Words texels, Words behind,
+                           const typename PixelFormat<member.format>::Pixel* stored) {
+    using Format = PixelFormat<member.format>;
     Words pixels = texels;
-    if constexpr (kNeedsChannels<member>) {
-        Colors colors;
-        if constexpr (kFetchesEntries<member>)
-            colors = Format::FromEntries(texels);
-        else
-            colors = Format::Unpack(context.target, texels);
-        colors = Illuminate<ChannelBits(member.format), member.lighting>(context, ramps, colors);
-        if constexpr (transparency == Blend)
-            colors = Mix(colors, Format::UnpackStored(context.target, behind, stored), context.blend);
-        if constexpr (member.fog) colors = Fog(context, colors);
-        if constexpr (transparency == Half && !kHalfOnPixels<member>)
-            colors = Mean(colors, Format::UnpackStored(context.target, behind, stored));
-        pixels = Format::Pack(context.target, colors);
-    }
+    if constexpr (kNeedsChannels<member>)
+        pixels = Format::Pack(context.target, ShadeColors<member>(context, ramps, texels, behind, stored));
     if constexpr (kHalfOnPixels<member>) pixels = MaskedMean(pixels, behind, Format::kHalfMask);
     return pixels;
 }
