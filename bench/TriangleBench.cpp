@@ -208,9 +208,9 @@ const bench::Suite kTriangles([] {
     static constexpr std::pair<const char*, TexturedFormat> kFormats[] = {
         {"32", Rgb32}, {"565", Rgb565}, {"555", Rgb555}, {"8", Indexed8}};
 
-    // Small triangles are mostly set-up, which an 8-bit target shares; its pixels cost more than llvmpipe's.
-    const auto getTarget = [](TexturedFormat format, int area) {
-        if (format == Indexed8) return 1.0;
+    // An 8-bit target lights its texels through its palette; small triangles are mostly set-up.
+    const auto getTarget = [](TexturedFormat format, const Shading& shading, int area) {
+        if (format == Indexed8) return shading.gouraud ? 3.0 : 1.0;
         return area == kSmallArea ? 4.0 : 2.0;
     };
     // Held to 128-bit vectors, as on a processor without AVX2.
@@ -227,7 +227,7 @@ const bench::Suite kTriangles([] {
                     "triangles/" + std::string(format.first) + "/" + work,
                     [=](benchmark::State& state) { DrawWithEngine(state, format.second, area, shading); },
                     {{peer + "/" + work, [=](benchmark::State& state) { DrawWithMesa(state, area, shading); },
-                      getTarget(format.second, area), kHeldTarget}});
+                      getTarget(format.second, shading, area), kHeldTarget}});
             }
         }
     }
