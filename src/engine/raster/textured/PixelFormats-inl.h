@@ -38,6 +38,12 @@ struct SixteenBitFormat {
     static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words pixels, const Pixel*) {
         return Unpack(target, pixels);
     }
+    /// Each channel in the top bits of its lane, the rest clear.
+    static TEXTURED_STAGE Colors UnpackToTop(Words pixels) {
+        const Words top = Splat(~0u << 27);
+        return {hn::ShiftLeft<27 - redShift>(pixels) & top, hn::ShiftLeft<27 - greenShift>(pixels) & top,
+                hn::ShiftLeft<27>(pixels)};
+    }
 };
 
 template <>
