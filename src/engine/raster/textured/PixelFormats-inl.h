@@ -149,6 +149,10 @@ struct PixelFormat<TexturedFormat::Rgb32> {
     static TEXTURED_STAGE Words Pack(const Target&, Colors colors) {
         return hn::ShiftLeft<16>(colors.red) | hn::ShiftLeft<8>(colors.green) | colors.blue;
     }
+    /// Green and blue in the top bits of their lanes, the rest clear; red as `Unpack` gives it.
+    static TEXTURED_STAGE Colors UnpackToTop(Words pixels) {
+        return {hn::ShiftRight<16>(pixels), hn::ShiftLeft<16>(pixels) & Splat(~0u << 24), hn::ShiftLeft<24>(pixels)};
+    }
     static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words pixels, const Pixel*) {
         return Unpack(target, pixels);
     }

@@ -179,11 +179,11 @@ inline constexpr bool kMultipliesHalves = true;
 inline constexpr hn::Repartition<uint16_t, decltype(kWords)> kHalves;
 inline constexpr hn::Repartition<int16_t, decltype(kWords)> kSignedHalves;
 
-/// Gouraud light on 5-bit channels that `UnpackToTop` gave, in the high halves of the lanes, where a ramp keeps its
-/// level: a channel at the top of a half times the level is a multiply-high, and the specular sum saturates there.
-template <class Ramps>
+/// Gouraud light on channels that `UnpackToTop` gave, in the high halves of the lanes, where a ramp keeps its level: a
+/// channel at the top of a half times the level is a multiply-high, and the specular sum saturates there.
+template <int channelBits, class Ramps>
 TEXTURED_STAGE Colors IlluminateInHalves(const Ramps& ramps, Colors colors) {
-    const auto full = hn::Set(kHalves, 31);
+    const auto full = hn::Set(kHalves, (1u << channelBits) - 1);
     const auto light = [&](Words channel, int diffuse) {
         const auto ramp = [&](int quantity) {
             return hn::BitCast(kHalves, ramps.Get(static_cast<Quantity>(quantity)));
@@ -212,7 +212,7 @@ TEXTURED_STAGE Colors MixInHalves(Colors own, Colors other, const MixWeights& we
 #else
 inline constexpr bool kMultipliesHalves = false;
 
-template <class Ramps>
+template <int channelBits, class Ramps>
 Colors IlluminateInHalves(const Ramps&, Colors colors);
 Colors MixInHalves(Colors own, Colors other, const MixWeights& weights);
 #endif
@@ -266,7 +266,13 @@ TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const Ramps& ramp
     if constexpr (kNeedsChannels<member>) {
         Colors colors;
         if constexpr (kInHalves<member> && member.lighting == TexturedLighting::Gouraud) {
-            colors = IlluminateInHalves(ramps, Format::UnpackToTop(texels));
+            colors = IlluminateInHalves<5>(ramps, Format::UnpackToTop(texels));
+        } else if constexpr (kMultipliesHalves && member.format == TexturedFormat::Rgb32 &&
+                             member.lighting == TexturedLighting::Gouraud) {
+            // A red that carries a top byte does not fit a half.
+            const Colors top = Format::UnpackToTop(texels);
+            colors = IlluminateInHalves<8>(ramps, top);
+            colors.red = Illuminate<8, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
         } else {
             if constexpr (kFetchesEntries<member>)
                 colors = Format::FromEntries(texels);
