@@ -87,19 +87,30 @@ HWY_INLINE Words Gather(const uint32_t* words, Words indices, [[maybe_unused]] i
 }
 
 /// Without a gather in hardware, each entry is loaded at its own width straight into its lane, which is what the gather
-/// would do through memory, and leaves nothing to cut out of a word.
-template <class T, size_t... lanes>
-HWY_INLINE Words LoadLanes(const T* entries, Words indices, std::index_sequence<lanes...>) {
-    Words words = hn::Zero(kWords);
-    ((words = hn::InsertLane(words, lanes, uint32_t{entries[hn::ExtractLane(indices, lanes)]})), ...);
-    return words;
+/// would do through memory, and leaves nothing to cut out of a word. Lanes go in and out in pairs, a 64-bit lane at a
+/// time, which takes half the moves between the vector and the scalar registers.
+template <class T, size_t... pairs>
+HWY_INLINE Words LoadLanes(const T* entries, Words indices, std::index_sequence<pairs...>) {
+    if constexpr (kLanes == 1) {
+        return Splat(entries[hn::GetLane(indices)]);
+    } else {
+        const hn::Repartition<uint64_t, decltype(kWords)> kPairs;
+        const auto indexPairs = hn::BitCast(kPairs, indices);
+        const auto load = [&](size_t pair) {
+            const uint64_t both = hn::ExtractLane(indexPairs, pair);
+            return uint64_t{entries[static_cast<uint32_t>(both)]} | uint64_t{entries[both >> 32]} << 32;
+        };
+        auto words = hn::Zero(kPairs);
+        ((words = hn::InsertLane(words, pairs, load(pairs))), ...);
+        return hn::BitCast(kWords, words);
+    }
 }
 
 /// The entries of a table of `T`. Only whole words can be gathered, so a narrow entry is cut out of its word.
 template <class T>
 TEXTURED_STAGE Words LookUp(const void* table, Words indices, int needed = kLanes) {
     if constexpr (!kGathers) {
-        return LoadLanes(static_cast<const T*>(table), indices, std::make_index_sequence<kLanes>());
+        return LoadLanes(static_cast<const T*>(table), indices, std::make_index_sequence<(kLanes + 1) / 2>());
     } else if constexpr (sizeof(T) == sizeof(uint32_t)) {
         return Gather(static_cast<const uint32_t*>(table), indices, needed);
     } else {

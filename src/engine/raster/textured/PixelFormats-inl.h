@@ -38,6 +38,12 @@ struct SixteenBitFormat {
     static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words pixels, const Pixel*) {
         return Unpack(target, pixels);
     }
+    /// Each channel in the top bits of its lane, the rest clear.
+    static TEXTURED_STAGE Colors UnpackToTop(Words pixels) {
+        const Words top = Splat(~0u << 27);
+        return {hn::ShiftLeft<27 - redShift>(pixels) & top, hn::ShiftLeft<27 - greenShift>(pixels) & top,
+                hn::ShiftLeft<27>(pixels)};
+    }
 };
 
 template <>
@@ -156,6 +162,10 @@ struct PixelFormat<TexturedFormat::Rgb32> {
     }
     static TEXTURED_STAGE Words Pack(const Target&, Colors colors) {
         return hn::ShiftLeft<16>(colors.red) | hn::ShiftLeft<8>(colors.green) | colors.blue;
+    }
+    /// Green and blue in the top bits of their lanes, the rest clear; red as `Unpack` gives it.
+    static TEXTURED_STAGE Colors UnpackToTop(Words pixels) {
+        return {hn::ShiftRight<16>(pixels), hn::ShiftLeft<16>(pixels) & Splat(~0u << 24), hn::ShiftLeft<24>(pixels)};
     }
     static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words pixels, const Pixel*) {
         return Unpack(target, pixels);

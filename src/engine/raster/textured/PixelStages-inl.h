@@ -172,6 +172,55 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Ramps
     return colors;
 }
 
+// The 5-bit channels of 16-bit pixels leave room to multiply them in 16-bit halves of their lanes, which x86 does in
+// fewer and quicker instructions than whole lanes.
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_SSE4
+inline constexpr bool kMultipliesHalves = true;
+inline constexpr hn::Repartition<uint16_t, decltype(kWords)> kHalves;
+inline constexpr hn::Repartition<int16_t, decltype(kWords)> kSignedHalves;
+
+/// Gouraud light on channels that `UnpackToTop` gave, in the high halves of the lanes, where a ramp keeps its level: a
+/// channel at the top of a half times the level is a multiply-high, and the specular sum saturates there.
+template <int channelBits, class Ramps>
+TEXTURED_STAGE Colors IlluminateInHalves(const Ramps& ramps, Colors colors) {
+    const auto full = hn::Set(kHalves, (1u << channelBits) - 1);
+    const auto light = [&](Words channel, int diffuse) {
+        const auto ramp = [&](int quantity) {
+            return hn::BitCast(kHalves, ramps.Get(static_cast<Quantity>(quantity)));
+        };
+        const auto lit = hn::MulHigh(hn::BitCast(kHalves, channel), ramp(int{kLight} + diffuse));
+        const auto sum = hn::SaturatedAdd(lit, ramp(int{kLight} + int{kSpecularRed} + diffuse));
+        return hn::ShiftRight<16>(hn::BitCast(kWords, hn::Min(sum, full)));
+    };
+    return {light(colors.red, kDiffuseRed), light(colors.green, kDiffuseGreen), light(colors.blue, kDiffuseBlue)};
+}
+
+/// As `Mix`, for 5-bit channels and the blend's whole of 15, whose shares and unit fit 16 bits and whose sums of both
+/// products stay below 2^16: each channel's two products are summed in one multiply of 16-bit pairs, and the sum is
+/// multiplied by the unit in the high half of another.
+TEXTURED_STAGE Colors MixInHalves(Colors own, Colors other, const MixWeights& weights) {
+    const auto shares = hn::BitCast(kSignedHalves, Splat(weights.shares));
+    const auto unit = hn::BitCast(kHalves, Splat(weights.unit));
+    const auto mix = [&](Words a, Words b) {
+        const auto pairs = hn::BitCast(kSignedHalves, a | hn::ShiftLeft<16>(b));
+        auto unused = hn::Zero(kSignedWords);
+        const auto sum = hn::ReorderWidenMulAccumulate(kSignedWords, pairs, shares, hn::Zero(kSignedWords), unused);
+        return hn::BitCast(kWords, hn::MulHigh(hn::BitCast(kHalves, sum), unit));
+    };
+    return {mix(own.red, other.red), mix(own.green, other.green), mix(own.blue, other.blue)};
+}
+#else
+inline constexpr bool kMultipliesHalves = false;
+
+template <int channelBits, class Ramps>
+Colors IlluminateInHalves(const Ramps&, Colors colors);
+Colors MixInHalves(Colors own, Colors other, const MixWeights& weights);
+#endif
+
+/// Whether a member lights and blends in 16-bit halves.
+template <TexturedMember member>
+inline constexpr bool kInHalves = kMultipliesHalves && (sizeof(typename PixelFormat<member.format>::Pixel) == 2);
+
 template <TexturedMember member>
 inline constexpr bool kHalfOnPixels =
     (member.transparency == TexturedTransparency::Half) && PixelFormat<member.format>::kHalfMask != 0;
@@ -214,13 +263,28 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
     constexpr TexturedTransparency transparency = member.transparency;
 
     Colors colors;
-    if constexpr (kFetchesEntries<member>)
-        colors = Format::FromEntries(texels);
-    else
-        colors = Format::Unpack(context.target, texels);
-    colors = Illuminate<ChannelBits(member.format), member.lighting>(context, ramps, colors);
-    if constexpr (transparency == Blend)
-        colors = Mix(colors, Format::UnpackStored(context.target, behind, stored), context.blend);
+    if constexpr (kInHalves<member> && member.lighting == TexturedLighting::Gouraud) {
+        colors = IlluminateInHalves<5>(ramps, Format::UnpackToTop(texels));
+    } else if constexpr (kMultipliesHalves && member.format == TexturedFormat::Rgb32 &&
+                         member.lighting == TexturedLighting::Gouraud) {
+        // A red that carries a top byte does not fit a half.
+        const Colors top = Format::UnpackToTop(texels);
+        colors = IlluminateInHalves<8>(ramps, top);
+        colors.red = Illuminate<8, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
+    } else {
+        if constexpr (kFetchesEntries<member>)
+            colors = Format::FromEntries(texels);
+        else
+            colors = Format::Unpack(context.target, texels);
+        colors = Illuminate<ChannelBits(member.format), member.lighting>(context, ramps, colors);
+    }
+    if constexpr (transparency == Blend) {
+        const Colors behindColors = Format::UnpackStored(context.target, behind, stored);
+        if constexpr (kInHalves<member>)
+            colors = MixInHalves(colors, behindColors, context.blend);
+        else
+            colors = Mix(colors, behindColors, context.blend);
+    }
     if constexpr (member.fog) colors = Fog(context, colors);
     if constexpr (transparency == Half && !kHalfOnPixels<member>)
         colors = Mean(colors, Format::UnpackStored(context.target, behind, stored));

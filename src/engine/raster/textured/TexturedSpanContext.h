@@ -28,10 +28,13 @@ struct MixWeights {
 
     uint32_t own = 0;
     uint32_t other = 0;
+    /// The weights before their unit: own's in the low half, other's in the high.
+    uint32_t shares = 0;
+    uint32_t unit = 0;
 
     static constexpr MixWeights Of(uint32_t share, uint32_t whole) {
         const uint32_t unit = ((1u << kFractionBits) + whole - 1) / whole;
-        return {(whole - share) * unit, share * unit};
+        return {(whole - share) * unit, share * unit, (whole - share) | share << 16, unit};
     }
 };
 
