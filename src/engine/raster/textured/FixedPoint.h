@@ -8,8 +8,9 @@
 /// in 32 bits, and none of them traps or is undefined, whatever it is given.
 namespace textured {
 
-/// What is interpolated over a polygon. Gouraud members go on from `kLight` with each `LightChannel`.
-enum Quantity { kU, kV, kInvW, kZ, kLight };
+/// What is interpolated over a polygon. Gouraud members go on from `kLight` with each `LightChannel`, which the fixed
+/// underlying type makes values of the enumeration too.
+enum Quantity : int { kU, kV, kInvW, kZ, kLight };
 enum LightChannel { kDiffuseRed, kDiffuseGreen, kDiffuseBlue, kSpecularRed, kSpecularGreen, kSpecularBlue };
 
 inline constexpr int kLightChannels = 6;

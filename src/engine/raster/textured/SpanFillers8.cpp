@@ -19,7 +19,8 @@ template <TexturedMember member>
 HWY_INLINE Fetched Fetch(const TexturedSpanContext& context, const TexturedSpans& spans, int span, int start, int end,
                          int i) {
     Fetched fetched{GetPositions(i), TestCoverage(GetPositions(i), end), Splat(0)};
-    uint16_t* const depths = spans.depths[span] + i;
+    // Without a z-buffer there are no depths to point into.
+    uint16_t* const depths = member.zBuffer ? spans.depths[span] + i : nullptr;
     if constexpr (member.zBuffer) {
         fetched.drawn = TestDepth(fetched.drawn, Sample(spans.ramps[kZ][span], fetched.positions), depths);
         if (hn::AllFalse(kWords, fetched.drawn)) return fetched;
