@@ -40,9 +40,10 @@ struct SixteenBitFormat {
     }
     /// Each channel in the top bits of its lane, the rest clear.
     static TEXTURED_STAGE Colors UnpackToTop(Words pixels) {
-        const Words top = Splat(~0u << 27);
-        return {hn::ShiftLeft<27 - redShift>(pixels) & top, hn::ShiftLeft<27 - greenShift>(pixels) & top,
-                hn::ShiftLeft<27>(pixels)};
+        constexpr int kToTop = 32 - ChannelBits(TexturedFormat::Rgb565);
+        const Words top = Splat(~0u << kToTop);
+        return {hn::ShiftLeft<kToTop - redShift>(pixels) & top, hn::ShiftLeft<kToTop - greenShift>(pixels) & top,
+                hn::ShiftLeft<kToTop>(pixels)};
     }
 };
 

@@ -262,21 +262,23 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
     using Format = PixelFormat<member.format>;
     constexpr TexturedTransparency transparency = member.transparency;
 
+    constexpr int kChannelBits = ChannelBits(member.format);
+
     Colors colors;
     if constexpr (kInHalves<member> && member.lighting == TexturedLighting::Gouraud) {
-        colors = IlluminateInHalves<5>(ramps, Format::UnpackToTop(texels));
+        colors = IlluminateInHalves<kChannelBits>(ramps, Format::UnpackToTop(texels));
     } else if constexpr (kMultipliesHalves && member.format == TexturedFormat::Rgb32 &&
                          member.lighting == TexturedLighting::Gouraud) {
         // A red that carries a top byte does not fit a half.
         const Colors top = Format::UnpackToTop(texels);
-        colors = IlluminateInHalves<8>(ramps, top);
-        colors.red = Illuminate<8, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
+        colors = IlluminateInHalves<kChannelBits>(ramps, top);
+        colors.red = Illuminate<kChannelBits, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
     } else {
         if constexpr (kFetchesEntries<member>)
             colors = Format::FromEntries(texels);
         else
             colors = Format::Unpack(context.target, texels);
-        colors = Illuminate<ChannelBits(member.format), member.lighting>(context, ramps, colors);
+        colors = Illuminate<kChannelBits, member.lighting>(context, ramps, colors);
     }
     if constexpr (transparency == Blend) {
         const Colors behindColors = Format::UnpackStored(context.target, behind, stored);

@@ -28,6 +28,7 @@ public:
         AddRows(upper.firstRow, upper.lastRow, longIsLeft ? longEdge : upper, longIsLeft ? upper : longEdge);
         AddRows(lower.firstRow, lower.lastRow, longIsLeft ? longEdge : lower, longIsLeft ? lower : longEdge);
         Flush();
+        left_ = right_ = nullptr;
     }
 
 private:
@@ -98,6 +99,7 @@ private:
     const int pixelBytes_;
     const int quantities_;
     int firstRow_ = 0;  ///< Of span 0.
+    /// The sides of the triangle at hand, which live only as long as `AddTriangle` runs.
     const textured::SideRamps* left_ = nullptr;
     const textured::SideRamps* right_ = nullptr;
     int overhangCount_ = 0;
