@@ -16,6 +16,7 @@ struct Ramp {
     /// Already at `gain`.
     static Ramp Steady(float gain) { return {.from = gain, .to = gain}; }
 
+    bool IsSteady() const { return taken == length; }
     float Gain() const { return to - (to - from) * static_cast<float>(length - taken) / static_cast<float>(length); }
     void Take(uint64_t steps) { taken = static_cast<uint32_t>(std::min<uint64_t>(length, taken + steps)); }
     /// From wherever the gain is now, also halfway to an earlier goal.

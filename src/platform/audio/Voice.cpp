@@ -128,17 +128,27 @@ void Voice::Advance(uint64_t outputFrames, uint32_t outputRate) {
 
 template <class GainAt>
 bool Voice::Render(Place& place, Gains& gains, std::span<Sum> sums, uint32_t outputRate, GainAt gainAt) const {
-    for (size_t i = 0; i < sums.size(); ++i) {
+    // A copy that the source cannot reach, so that it stays in registers across the calls to it.
+    Gains ramps = gains;
+    bool goesOn = true;
+    for (size_t i = 0; i < sums.size() && goesOn; ++i) {
         const StereoFrame from = source_->Frame(place.frame);
         const StereoFrame to = place.phase == 0 ? from : source_->Frame(FollowingFrame(place));
         const float fraction = static_cast<float>(place.phase) / static_cast<float>(outputRate);
         const float gain = gainAt(i);
-        gains.Take(1);
-        sums[i].left += Between(from.left, to.left, fraction) * gains.left.Gain() * gain;
-        sums[i].right += Between(from.right, to.right, fraction) * gains.right.Gain() * gain;
-        if (!Move(place, 1, outputRate)) return false;
+        float left = ramps.left.to;
+        float right = ramps.right.to;
+        if (!ramps.IsSteady()) {
+            ramps.Take(1);
+            left = ramps.left.Gain();
+            right = ramps.right.Gain();
+        }
+        sums[i].left += Between(from.left, to.left, fraction) * left * gain;
+        sums[i].right += Between(from.right, to.right, fraction) * right * gain;
+        goesOn = Move(place, 1, outputRate);
     }
-    return true;
+    gains = ramps;
+    return goesOn;
 }
 
 bool Voice::Move(Place& place, uint64_t outputFrames, uint32_t outputRate) const {

@@ -91,6 +91,7 @@ private:
         Ramp right;
 
         void Take(uint64_t steps) { left.Take(steps), right.Take(steps); }
+        bool IsSteady() const { return left.IsSteady() && right.IsSteady(); }
     };
 
     /// Where a voice is: `frame + phase / output rate` into the source (a whole fraction, so that long sounds do not
