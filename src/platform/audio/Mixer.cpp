@@ -67,11 +67,7 @@ int Mixer::MasterVolume() {
 void Mixer::SetMasterVolume(int volume) {
     const auto lock = Lock();
     masterVolume_ = std::clamp(volume, 0, kMaxVolume);
-    // From wherever the mix is now, also halfway to an earlier volume.
-    masterGain_ = {.from = masterGain_.Gain(),
-                   .to = static_cast<float>(masterVolume_) / kMaxVolume,
-                   .length = RampFrames(),
-                   .taken = 0};
+    masterGain_.Towards(static_cast<float>(masterVolume_) / kMaxVolume, RampFrames());
 }
 
 void Mixer::StartRecording() {
@@ -112,7 +108,8 @@ void Mixer::FollowClock() {
         // Nobody listens, so only the time counts.
         for (Voice* voice : voices_) voice->Advance(frames, outputRate_);
         for (Voice::FadeOut& fadeOut : fadeOuts_)
-            fadeOut.played += std::min<uint64_t>(frames, fadeOut.frames.size() - fadeOut.played);
+            fadeOut.played += std::min<uint64_t>(frames, fadeOut.length - fadeOut.played);
+        RetireFadeOuts();
         masterGain_.Take(frames);
         return;
     }
@@ -143,14 +140,18 @@ void Mixer::Mix(std::span<StereoFrame> output) {
                 sums[i].right += frame.right * gain;
             }
         }
+        RetireFadeOuts();
         for (size_t i = 0; i < count; ++i) output[done + i] = {Saturate(sums[i].left), Saturate(sums[i].right)};
     }
     if (recording_) recording_->insert(recording_->end(), output.begin(), output.end());
 }
 
-void Mixer::AddFadeOut(Voice::FadeOut fadeOut) {
-    std::erase_if(fadeOuts_, [](const Voice::FadeOut& other) { return other.IsOver(); });
-    fadeOuts_.push_back(std::move(fadeOut));
+void Mixer::RetireFadeOuts() {
+    for (auto fadeOut = fadeOuts_.begin(); fadeOut != fadeOuts_.end();) {
+        const auto next = std::next(fadeOut);
+        if (fadeOut->IsOver()) spareFadeOuts_.splice(spareFadeOuts_.end(), fadeOuts_, fadeOut);
+        fadeOut = next;
+    }
 }
 
 }  // namespace platform

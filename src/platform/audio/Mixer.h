@@ -1,7 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/audio/Ramp.h"
 #include "platform/audio/SampleSource.h"
 #include "platform/audio/Voice.h"
 
@@ -26,11 +27,14 @@ void UseHostSoundDevice();
 std::error_code SetOutputFormat(const WaveFormat& format);
 
 /// Sums all playing voices into one stream of 16-bit stereo frames, which saturates. Nothing that the mixer is told
-/// changes the stream in one step: a new master volume is reached by equal steps over `kRampMilliseconds`, and so is
-/// the silence of a voice that is cut short.
+/// makes the stream jump: a new master volume or voice gain is reached by equal steps over `kRampMilliseconds`; a voice
+/// that is cut short or moved fades out over that time, and one that starts anywhere but at its start, or moves, fades
+/// in over it. A new frequency alone is heard from the next frame on, since the wave goes on from where it is, only
+/// faster or slower.
 ///
 /// A host device pulls that stream on a thread of its own. Without one the mixer follows the platform clock: whenever
-/// it is touched, it first plays the time that has passed. Either way sound goes on while nobody calls it.
+/// it is touched, it first plays the time that has passed. Either way sound goes on while nobody calls it. The mixer
+/// and its voices allocate and free nothing while the mixer is held, except for a recording.
 class Mixer {
 public:
     static constexpr uint32_t kDefaultRate = 22050;
@@ -65,29 +69,18 @@ private:
     friend class Voice;
     friend void UseHostSoundDevice();
 
-    /// The master gain from `from` to `to`, by equal steps, the last of which is taken `length` frames after the start.
-    struct Ramp {
-        float from = 1;
-        float to = 1;
-        uint32_t length = 1;
-        uint32_t taken = 1;
-
-        float Gain() const {
-            return to - (to - from) * static_cast<float>(length - taken) / static_cast<float>(length);
-        }
-        void Take(uint64_t steps) { taken = static_cast<uint32_t>(std::min<uint64_t>(length, taken + steps)); }
-    };
-
     void OpenDevice();
     void FollowClock();
     void Mix(std::span<StereoFrame> output);
     uint32_t RampFrames() const { return outputRate_ * kRampMilliseconds / 1000; }
-    void AddFadeOut(Voice::FadeOut fadeOut);
+    /// Keeps the storage of the fade-outs that are over for the next cuts.
+    void RetireFadeOuts();
 
     std::mutex mutex_;
-    std::vector<Voice*> voices_;
-    /// Some are over; they are let go where memory may be freed, which is not the device's thread.
-    std::vector<Voice::FadeOut> fadeOuts_;
+    std::list<Voice*> voices_;
+    /// Each is still to be heard.
+    Voice::FadeOuts fadeOuts_;
+    Voice::FadeOuts spareFadeOuts_;
     uint32_t outputRate_ = kDefaultRate;
     int masterVolume_ = kMaxVolume;
     Ramp masterGain_;

@@ -17,14 +17,16 @@ Voice::Voice(std::shared_ptr<SampleSource> source, Level level)
       frameCount_(source_->FrameCount()),
       level_(level),
       frequency_(source_->SampleRate()) {
-    const auto lock = mixer_->Lock();
-    mixer_->voices_.push_back(this);
+    auto lock = mixer_->Lock();
+    mixer_->voices_.splice(mixer_->voices_.end(), entry_);
+    RenewSpare(lock);
 }
 
 Voice::~Voice() {
     const auto lock = mixer_->Lock();
     CutShort();
-    std::erase(mixer_->voices_, this);
+    // Back into the voice, to be freed once the mixer is let go.
+    entry_.splice(entry_.end(), mixer_->voices_, listed_);
 }
 
 Voice::Status Voice::GetStatus() const {
@@ -34,21 +36,27 @@ Voice::Status Voice::GetStatus() const {
 
 void Voice::Play() {
     const auto lock = mixer_->Lock();
-    if (status_ != Status::Playing) isHeard_ = false;
+    if (status_ == Status::Playing) return;
+    isHeard_ = false;
     status_ = Status::Playing;
-    if (!WrapAround(place_)) Finish();
+    if (WrapAround(place_))
+        StartGains();
+    else
+        Finish();
 }
 
 void Voice::Pause() {
-    const auto lock = mixer_->Lock();
+    auto lock = mixer_->Lock();
     CutShort();
     if (status_ == Status::Playing) status_ = Status::Paused;
+    RenewSpare(lock);
 }
 
 void Voice::Stop() {
-    const auto lock = mixer_->Lock();
+    auto lock = mixer_->Lock();
     CutShort();
     Finish();
+    RenewSpare(lock);
 }
 
 int Voice::LoopCount() const {
@@ -73,10 +81,18 @@ std::optional<uint64_t> Voice::FramesLeft() const {
 }
 
 void Voice::SetPosition(uint64_t frame) {
-    const auto lock = mixer_->Lock();
+    auto lock = mixer_->Lock();
+    // What was heard fades out while the new place fades in.
+    CutShort();
     place_.frame = std::min(frame, frameCount_);
     place_.phase = 0;
-    if (status_ == Status::Playing && !WrapAround(place_)) Finish();
+    if (status_ == Status::Playing) {
+        if (WrapAround(place_))
+            StartGains();
+        else
+            Finish();
+    }
+    RenewSpare(lock);
 }
 
 void Voice::SetFrequency(uint32_t frequency) {
@@ -86,35 +102,53 @@ void Voice::SetFrequency(uint32_t frequency) {
 
 void Voice::SetGain(float left, float right) {
     const auto lock = mixer_->Lock();
-    leftGain_ = left;
-    rightGain_ = right;
+    if (status_ == Status::Playing && isHeard_) {
+        gains_.left.Towards(left, mixer_->RampFrames());
+        gains_.right.Towards(right, mixer_->RampFrames());
+    } else {
+        // Nothing is heard yet, so the voice starts as it would have with this gain.
+        gains_.left.to = left;
+        gains_.right.to = right;
+    }
 }
 
 void Voice::AddTo(std::span<Sum> sums, std::span<const float> masterGains, uint32_t outputRate) {
     if (status_ != Status::Playing) return;
     isHeard_ = true;
     const bool follows = level_ == Level::UnderMasterVolume;
-    if (!Render(place_, sums, outputRate, [&](size_t i) { return follows ? masterGains[i] : 1.0F; })) Finish();
+    if (!Render(place_, gains_, sums, outputRate, [&](size_t i) { return follows ? masterGains[i] : 1.0F; })) Finish();
 }
 
 void Voice::Advance(uint64_t outputFrames, uint32_t outputRate) {
     if (status_ != Status::Playing || outputFrames == 0) return;
     isHeard_ = true;
+    gains_.Take(outputFrames);
     if (!Move(place_, outputFrames, outputRate)) Finish();
 }
 
 template <class GainAt>
-bool Voice::Render(Place& place, std::span<Sum> sums, uint32_t outputRate, GainAt gainAt) const {
-    for (size_t i = 0; i < sums.size(); ++i) {
+bool Voice::Render(Place& place, Gains& gains, std::span<Sum> sums, uint32_t outputRate, GainAt gainAt) const {
+    // A copy that the source cannot reach, so that it stays in registers across the calls to it.
+    Gains ramps = gains;
+    bool goesOn = true;
+    for (size_t i = 0; i < sums.size() && goesOn; ++i) {
         const StereoFrame from = source_->Frame(place.frame);
         const StereoFrame to = place.phase == 0 ? from : source_->Frame(FollowingFrame(place));
         const float fraction = static_cast<float>(place.phase) / static_cast<float>(outputRate);
         const float gain = gainAt(i);
-        sums[i].left += Between(from.left, to.left, fraction) * leftGain_ * gain;
-        sums[i].right += Between(from.right, to.right, fraction) * rightGain_ * gain;
-        if (!Move(place, 1, outputRate)) return false;
+        float left = ramps.left.to;
+        float right = ramps.right.to;
+        if (!ramps.IsSteady()) {
+            ramps.Take(1);
+            left = ramps.left.Gain();
+            right = ramps.right.Gain();
+        }
+        sums[i].left += Between(from.left, to.left, fraction) * left * gain;
+        sums[i].right += Between(from.right, to.right, fraction) * right * gain;
+        goesOn = Move(place, 1, outputRate);
     }
-    return true;
+    gains = ramps;
+    return goesOn;
 }
 
 bool Voice::Move(Place& place, uint64_t outputFrames, uint32_t outputRate) const {
@@ -143,16 +177,40 @@ bool Voice::WrapAround(Place& place) const {
 }
 
 void Voice::CutShort() {
-    // Until the voice is heard, the mix does not miss it.
-    if (status_ != Status::Playing || !isHeard_) return;
+    // Until the voice is heard, the mix does not miss it. One whose spare could not be made ends at once.
+    if (status_ != Status::Playing || !isHeard_ || spare_.empty()) return;
     // The fade falls by the same amount each frame, from the last frame heard at full level to the first silent one,
-    // `length` frames later. A sound that would end sooner ends where its data does.
-    const uint32_t length = mixer_->RampFrames();
-    FadeOut fadeOut{.frames = std::vector<Sum>(length - 1), .level = level_};
+    // `length` frames later. A sound that would end sooner ends where its data does. A spare made before the output
+    // rate was raised holds a shorter fade.
+    FadeOut& fadeOut = spare_.front();
+    const uint32_t length = std::min<uint32_t>(mixer_->RampFrames(), fadeOut.frames.size() + 1);
+    fadeOut.length = length - 1;
+    fadeOut.played = 0;
+    fadeOut.level = level_;
+    std::fill_n(fadeOut.frames.begin(), fadeOut.length, Sum());
     Place place = place_;
-    Render(place, fadeOut.frames, mixer_->outputRate_,
+    Gains gains = gains_;
+    Render(place, gains, std::span(fadeOut.frames).first(fadeOut.length), mixer_->outputRate_,
            [length](size_t i) { return static_cast<float>(length - 1 - i) / static_cast<float>(length); });
-    mixer_->AddFadeOut(std::move(fadeOut));
+    mixer_->fadeOuts_.splice(mixer_->fadeOuts_.end(), spare_);
+    isHeard_ = false;
+}
+
+void Voice::RenewSpare(std::unique_lock<std::mutex>& lock) {
+    FadeOuts& over = mixer_->spareFadeOuts_;
+    if (spare_.empty() && !over.empty()) spare_.splice(spare_.end(), over, over.begin());
+    const size_t room = mixer_->RampFrames() - 1;
+    if (!spare_.empty() && spare_.front().frames.size() >= room) return;
+    lock.unlock();
+    spare_.clear();
+    spare_.emplace_back(room);
+}
+
+void Voice::StartGains() {
+    const bool atStart = place_.frame == 0 && place_.phase == 0;
+    for (Ramp* side : {&gains_.left, &gains_.right})
+        *side = atStart ? Ramp::Steady(side->to)
+                        : Ramp{.from = 0, .to = side->to, .length = mixer_->RampFrames(), .taken = 0};
 }
 
 void Voice::Finish() {

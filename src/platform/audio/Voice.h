@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "platform/audio/Ramp.h"
 #include "platform/audio/SampleSource.h"
 
 namespace platform {
@@ -17,9 +20,14 @@ inline constexpr int kLoopForever = 0;
 
 /// One source on its way through the mixer, with its own place, pitch and level. It starts out done, at frame 0.
 ///
-/// A voice that runs out ends with the last frame of its source. One that is stopped, paused or destroyed while it
-/// plays is done or paused at once, but what it would have played next is still heard for `Mixer::kRampMilliseconds`,
-/// fading to silence, so that it ends without a click.
+/// A voice that runs out ends with the last frame of its source. One that is stopped, paused, moved or destroyed while
+/// it plays is done, paused or elsewhere at once, but what it would have played next is still heard for
+/// `Mixer::kRampMilliseconds`, fading to silence, so that it ends without a click. A voice that starts anywhere but at
+/// the start of its source, as a resumed one does, rises from silence over the same time, and a new gain is reached by
+/// equal steps over it too. A new frequency is heard from the next frame on: the wave goes on from the point that it
+/// has reached, only faster or slower, so its level does not jump.
+///
+/// The voice keeps the storage of its next fade-out ready, so that nothing is allocated while the mixer is held.
 class Voice {
 public:
     enum class Status { Done, Playing, Paused };
@@ -31,7 +39,7 @@ public:
     Voice& operator=(const Voice&) = delete;
 
     Status GetStatus() const;
-    /// Plays on from the present place, at full level.
+    /// Plays on from the present place: at full level from the start of the source, else rising from silence.
     void Play();
     /// Holds a playing voice at its place.
     void Pause();
@@ -63,13 +71,27 @@ private:
     };
 
     /// The last frames of a voice that was cut short, with its own gains and the fade already applied. The mixer plays
-    /// this copy, so that the voice and its source may go at once.
+    /// this copy, so that the voice and its source may go at once. Its storage is kept for the next cut once it is
+    /// over, so it holds room for more frames than a fade may take.
     struct FadeOut {
-        std::vector<Sum> frames;
-        size_t played = 0;
-        Level level;
+        explicit FadeOut(size_t room) : frames(room) {}
 
-        bool IsOver() const { return played == frames.size(); }
+        std::vector<Sum> frames;
+        size_t length = 0;
+        size_t played = 0;
+        Level level = Level::Own;
+
+        bool IsOver() const { return played == length; }
+    };
+    /// Lists, so that a fade-out moves between the voice and the mixer without allocating.
+    using FadeOuts = std::list<FadeOut>;
+
+    struct Gains {
+        Ramp left;
+        Ramp right;
+
+        void Take(uint64_t steps) { left.Take(steps), right.Take(steps); }
+        bool IsSteady() const { return left.IsSteady() && right.IsSteady(); }
     };
 
     /// Where a voice is: `frame + phase / output rate` into the source (a whole fraction, so that long sounds do not
@@ -84,17 +106,22 @@ private:
     void AddTo(std::span<Sum> sums, std::span<const float> masterGains, uint32_t outputRate);
     void Advance(uint64_t outputFrames, uint32_t outputRate);
 
-    /// Adds the frames from `place` on, the i-th scaled by `gainAt(i)`, and moves `place` along. False when the voice
-    /// runs out on the way; the sums after that are left alone.
+    /// Adds the frames from `place` on, the i-th scaled by `gainAt(i)`, and moves `place` and `gains` along. False when
+    /// the voice runs out on the way; the sums after that are left alone.
     template <class GainAt>
-    bool Render(Place& place, std::span<Sum> sums, uint32_t outputRate, GainAt gainAt) const;
+    bool Render(Place& place, Gains& gains, std::span<Sum> sums, uint32_t outputRate, GainAt gainAt) const;
     /// False when the voice runs out on the way.
     bool Move(Place& place, uint64_t outputFrames, uint32_t outputRate) const;
     /// Turns a place at or past the end into the next play. False when there is none.
     bool WrapAround(Place& place) const;
     uint64_t FollowingFrame(const Place& place) const;
-    /// Hands what a playing voice would play next to the mixer, fading out.
+    /// Hands what a playing voice would play next to the mixer, fading out. The mixer's lock is held.
     void CutShort();
+    /// Gives the voice storage for its next fade-out again after a cut, reusing one that is over where it can; an
+    /// allocation waits until `lock` is let go.
+    void RenewSpare(std::unique_lock<std::mutex>& lock);
+    /// A voice that starts at `place_` rises from silence unless that is the start of its source.
+    void StartGains();
     void Finish();
 
     const std::shared_ptr<Mixer> mixer_;
@@ -103,11 +130,15 @@ private:
     const Level level_;
     Status status_ = Status::Done;
     uint32_t frequency_;
-    float leftGain_ = 1;
-    float rightGain_ = 1;
+    Gains gains_;
     Place place_;
-    /// Whether the mix has had a frame of it since it was last started.
+    /// Whether the mix has had a frame of it since it was last started or cut.
     bool isHeard_ = false;
+    /// Holds the storage of the next fade-out, outside a cut.
+    FadeOuts spare_;
+    /// The voice's entry in the mixer's list, made before the mixer is held.
+    std::list<Voice*> entry_{this};
+    std::list<Voice*>::iterator listed_ = entry_.begin();
 };
 
 }  // namespace platform

@@ -83,6 +83,9 @@ TEST(LumoCompiledImageTest, ChoosesTheSameRecordsAtEveryDepth) {
         {kLead + "AAAAAAAA", "skip 25, copy 8, end"},
         {kLead + "AAAAAAAAAAAAAAA", "skip 25, copy 7, fill 8, end"},
         {kLead + "A.B", "skip 25, copy 1, skip 1, copy 1, end"},
+        // ... and may start at the last pixel from which eight fit in the word.
+        {"ABCDEFGHIJKLMNOPQRSTUVWX" + std::string(8, 'I'), "copy 24, fill 8, end"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWX.A......", "copy 24, group 8, end"},
         {std::string(64, '.') + "A", "skip 64, copy 1, end"},
     };
     for (const auto& [row, records] : kCases)

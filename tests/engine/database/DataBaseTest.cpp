@@ -138,6 +138,19 @@ TEST_F(DataBaseTest, TheBudgetUnloadsTheOldestOfAllDataBases) {
     EXPECT_EQ(LumoPurgeAll(0), 2);
 }
 
+TEST_F(DataBaseTest, OnlyUseAboveTheBudgetUnloads) {
+    // Loads of 200,000, 300,000 and 1 byte against the budget of 500,000.
+    ASSERT_EQ(LumoMemoryBudget(), 500'000U);
+    PutBody(1, "00030D40 0000 00");
+    PutBody(2, "000493E0 0000 00");
+    PutBody(3, "00000001 0000 00");
+    Get(1), Get(2);
+    EXPECT_TRUE(database->IsLoaded(kNote, 1) && database->IsLoaded(kNote, 2)) << "exactly the budget";
+    Get(3);
+    EXPECT_FALSE(database->IsLoaded(kNote, 1)) << "a byte over it";
+    EXPECT_TRUE(database->IsLoaded(kNote, 2) && database->IsLoaded(kNote, 3));
+}
+
 TEST_F(DataBaseTest, APurgeStopsOnceWhatItUnloadedAddsUpToTheBytes) {
     const std::function<int32_t(uint32_t)> purges[] = {[&](uint32_t bytes) { return database->Purge(bytes); },
                                                        [](uint32_t bytes) { return LumoPurgeAll(bytes); }};

@@ -169,6 +169,7 @@ TEST_F(LumoDXSoundChannelTest, VolumeIsInDecibels) {
     }
     Channel().SetVolume(0);
     Channel().Stop();
+    platform::Wait(platform::Mixer::kRampMilliseconds);  // the stopped sound on its way down to silence
     Channel().Play(Tone(400), false, true);
     EXPECT_EQ(Listen(100).SoundingFrames(), 0U);
 }

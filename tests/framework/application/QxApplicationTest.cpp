@@ -131,6 +131,14 @@ TEST_F(QxApplicationTest, AWrittenSettingHoldsInTheNextRun) {
     EXPECT_EQ(IndexAt(0, 0), kBackgroundIndex);
 }
 
+TEST_F(QxApplicationTest, ANumberWrittenAsTextReadsAsItsDefault) {
+    Set("Sound", "yes");
+    EXPECT_NE(App().GetSoundDriver(), nullptr) << "on, as it is by default";
+    uint32_t value = 0;
+    App().ReadRegistryDword("Sound", 7, value);
+    EXPECT_EQ(value, 7U);
+}
+
 TEST_F(QxApplicationTest, AsksForTheDiscUntilItIsThereOrTheUserGivesUp) {
     // The user's own setting holds over the installation's, so it is the one to correct.
     Set("CD Path", "cd");

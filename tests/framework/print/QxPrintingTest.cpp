@@ -1,7 +1,10 @@
 #include "engine/graphics/worlds/LumoCanvas.h"
 #include "framework/FrameworkFixture.h"
 #include "framework/print/QxPrintDialog.h"
+#include "platform/display/Desktop.h"
 #include "platform/display/Input.h"
+#include "platform/display/MessageQueue.h"
+#include "platform/system/Clock.h"
 #include "support/PrivateCupsServer.h"
 
 namespace {
@@ -175,22 +178,56 @@ TEST_F(PrintJobTest, AnswersWithTheStepThatFailed) {
     }
 }
 
+/// Shows nothing, and holds a click until the layer asks for input.
+struct HostWithAClick : platform::Host {
+    bool OpenWindow(const platform::Window&) override { return true; }
+    void CloseWindow() override {}
+    void RaiseWindow() override {}
+    void ReadInput() override {
+        if (click) platform::user::Click(*std::exchange(click, std::nullopt));
+    }
+    void WaitForInput(uint32_t) override {}
+    void Present(const platform::Bitmap&, const platform::Rect&) override {}
+    void MoveCursor(platform::Point) override {}
+    void SetCursorVisible(bool) override {}
+    std::optional<platform::MessageBoxAnswer> Ask(const platform::MessageBox&) override { return std::nullopt; }
+
+    std::optional<platform::Point> click;
+};
+
 TEST_F(PrintJobTest, KeepsTheWindowAnsweringUntilTheUserCancels) {
     Enter();
     events_.On("LeftButtonDown 1 1", [&] { job_.dialog->PrintDialogProc(QxPrintDialog::Event::Command); });
+    // The click is posted, or it is the host's until the layer asks the host for input, as a peek does.
+    HostWithAClick* host = nullptr;
     job_.events.On("StretchBitmap", [&] {
         EXPECT_TRUE(job_.abortProc());
-        platform::user::Click({1, 1});
+        if (host)
+            host->click = {1, 1};
+        else
+            platform::user::Click({1, 1});
+        // The driver takes the page for a while, and calls nothing meanwhile.
+        platform::RunClockByHand(platform::Ticks() + 10);
         EXPECT_FALSE(job_.abortProc());
     });
 
-    Print(std::string(40, 'n'));
-    const std::string name(31, 'n');
-    EXPECT_THAT(job_.events.Take(),
-                ElementsAre("Dialog on Jet on USB", "SetAbortProc", "Dialog Printing '" + name + "'",
-                            "StartDoc " + name, "StartPage", "Dialog Sending bitmap to printer...", "StretchBitmap",
-                            "Dialog closed", "TextOut 2880 2044", "AbortDoc"));
-    EXPECT_THAT(events_.Take(), ElementsAre("LeftButtonDown 1 1"));
+    for (const bool hosted : {false, true}) {
+        SCOPED_TRACE(hosted ? "from the host" : "posted");
+        if (hosted) {
+            auto owned = std::make_unique<HostWithAClick>();
+            host = owned.get();
+            platform::Desktop::Get().SetHost(std::move(owned));
+        }
+        Print(std::string(40, 'n'));
+        const std::string name(31, 'n');
+        EXPECT_THAT(job_.events.Take(),
+                    ElementsAre("Dialog on Jet on USB", "SetAbortProc", "Dialog Printing '" + name + "'",
+                                "StartDoc " + name, "StartPage", "Dialog Sending bitmap to printer...", "StretchBitmap",
+                                "Dialog closed", "TextOut 2880 2044", "AbortDoc"));
+        EXPECT_THAT(events_.Take(), ElementsAre("LeftButtonDown 1 1"));
+        while (platform::DispatchNextMessage()) continue;  // the release, after the job
+        EXPECT_THAT(events_.Take(), ElementsAre("LeftButtonUp 1 1"));
+    }
 }
 
 }  // namespace

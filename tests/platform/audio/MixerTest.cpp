@@ -2,11 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <new>
 
 #include "platform/audio/MemorySource.h"
 #include "platform/audio/Voice.h"
 #include "support/Listen.h"
+
+// Every allocation of this program, so that a test can show that some work makes none.
+std::atomic<size_t> allocations = 0;
+
+// Kept out of line, where the compiler would pair the inlined malloc and free with the wrong calls.
+[[gnu::noinline]] void* operator new(size_t size) {
+    ++allocations;
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, size_t) noexcept { std::free(block); }
 
 namespace platform {
 namespace {
@@ -15,16 +30,25 @@ namespace {
 constexpr uint32_t kRate = 8000;
 constexpr int16_t kLevel = 16000;
 
-std::shared_ptr<SampleSource> Steady(int16_t level, size_t frames) {
+/// 16-bit mono frames at the mixer's rate.
+std::shared_ptr<SampleSource> Source(const std::vector<int>& levels) {
     std::vector<uint8_t> samples;
-    for (size_t i = 0; i < frames; ++i)
+    for (const int level : levels)
         samples.insert(samples.end(), {static_cast<uint8_t>(level & 0xFF), static_cast<uint8_t>(level >> 8)});
     return std::make_shared<MemorySource>(WaveFormat{.sampleRate = kRate}, samples);
 }
 
+std::shared_ptr<SampleSource> Steady(int16_t level, size_t frames) { return Source(std::vector<int>(frames, level)); }
+
 std::vector<int> Left(const Heard& heard) {
     std::vector<int> levels;
     for (const StereoFrame& frame : heard.frames) levels.push_back(frame.left);
+    return levels;
+}
+
+std::vector<int> Right(const Heard& heard) {
+    std::vector<int> levels;
+    for (const StereoFrame& frame : heard.frames) levels.push_back(frame.right);
     return levels;
 }
 
@@ -106,12 +130,100 @@ TEST_F(MixerTest, ASoundPlayedAgainStartsAtFullLevelWhileItsCutFadesOut) {
     voice->Play();
     EXPECT_EQ(voice->GetStatus(), Voice::Status::Playing);
     EXPECT_EQ(Left(Listen(10)), Joined(Line(kLevel + 15600, -400, 39), std::vector(41, int{kLevel})));
+}
 
-    voice->Pause();
-    Wait(10);
+TEST_F(MixerTest, EveryOtherChangeOfLevelTakesTheRamp) {
+    // 400 frames at 16,000 and 400 at 4,000, heard for 16 frames before the change. Whatever rises or falls does so in
+    // 40 equal steps, the first of them in the first frame after the change.
+    const std::vector<int> level = Joined(std::vector(400, int{kLevel}), std::vector(400, 4000));
+    const struct {
+        const char* change;
+        std::function<void(Voice&)> apply;
+        std::vector<int> left;
+        std::vector<int> right;
+        uint64_t position;
+    } cases[] = {
+        {"gain and pan", [](Voice& voice) { voice.SetGain(0.5, 0.25); },
+         Joined(Line(15800, -200, 40), std::vector(40, 8000)), Joined(Line(15700, -300, 40), std::vector(40, 4000)),
+         96},
+        // Down for 16 frames that pass unheard, to 9,600, and up from there by a 40th of the rest: 160 a frame.
+        {"gain from where it is",
+         [](Voice& voice) {
+             voice.SetGain(0, 0);
+             Wait(2);
+             voice.SetGain(1, 1);
+         },
+         Joined(Line(9760, 160, 40), std::vector(40, int{kLevel})),
+         {},
+         112},
+        {"resume",
+         [](Voice& voice) {
+             voice.Pause();
+             Wait(10);
+             voice.Play();
+         },
+         Joined(Line(400, 400, 40), std::vector(40, int{kLevel})),
+         {},
+         96},
+        {"start in the middle",
+         [](Voice& voice) {
+             voice.Stop();
+             Wait(10);
+             voice.SetPosition(400);
+             voice.Play();
+         },
+         Joined(Line(100, 100, 40), std::vector(40, 4000)),
+         {},
+         480},
+        // The fall of 16,000 by 400 a frame and the rise of 4,000 by 100 a frame overlap.
+        {"move",
+         [](Voice& voice) { voice.SetPosition(400); },
+         Joined(Line(15700, -300, 40), std::vector(40, 4000)),
+         {},
+         480},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.change);
+        Wait(10);  // for the fade-out of the voice before
+        Voice voice(Source(level), Voice::Level::Own);
+        voice.Play();
+        Wait(2);
+        test.apply(voice);
+        const Heard heard = Listen(10);
+        EXPECT_EQ(Left(heard), test.left);
+        EXPECT_EQ(Right(heard), test.right.empty() ? test.left : test.right);
+        EXPECT_EQ(voice.Position(), test.position);
+    }
+}
+
+TEST_F(MixerTest, ANewFrequencyGoesOnFromWhereTheWaveIs) {
+    // A rise of 10 a frame, played half as fast again after 16 frames: 15 an output frame from 160 on.
+    auto voice = std::make_unique<Voice>(Source(Line(0, 10, 800)), Voice::Level::Own);
     voice->Play();
-    EXPECT_EQ(Left(Listen(1)), std::vector(8, int{kLevel}));
-    EXPECT_EQ(voice->Position(), 88U) << "it went on from where it was held";
+    EXPECT_EQ(Left(Listen(2)), Line(0, 10, 16));
+    voice->SetFrequency(kRate * 3 / 2);
+    EXPECT_EQ(Left(Listen(10)), Line(160, 15, 80));
+}
+
+TEST_F(MixerTest, CuttingAVoiceShortTakesNoMemoryOnceTheMixHasHadAFadeOut) {
+    auto voice = Play(8000);
+    const auto cuts = [&voice] {
+        Wait(2);
+        voice->Stop();
+        voice->Play();
+        Wait(2);
+        voice->SetPosition(200);
+        Wait(2);
+        voice->Pause();
+        Wait(10);
+        voice->Play();
+    };
+    cuts();
+    const size_t before = allocations;
+    cuts();
+    Wait(2);
+    voice.reset();
+    EXPECT_EQ(allocations - before, 0U);
 }
 
 TEST_F(MixerTest, TheMasterVolumeMovesByEqualStepsFromWhereverItIs) {
