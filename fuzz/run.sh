@@ -27,6 +27,7 @@ declare -A plan=(
 
 if [[ ! ${1:-} =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: fuzz/run.sh SECONDS [target...]" >&2
+    echo "targets: $(printf '%s\n' "${!plan[@]}" | sort | xargs)" >&2
     exit 2
 fi
 seconds=$1
