@@ -62,7 +62,7 @@ bool QxApplication::CheckCD() {
     const std::string text = GetMessageText(QxStringId::InsertDisc, cdSettingsFile_);
     while (!platform::FileExists(witness)) {
         if (ShowText(text, platform::MessageBoxButtons::RetryCancel) != platform::MessageBoxAnswer::Retry) {
-            NoteFailure(text, "Not found: " + platform::ResolvePath(witness).string());
+            NoteFailure(text, "Not found: " + platform::ShownPath(witness));
             return false;
         }
     }
@@ -72,7 +72,7 @@ bool QxApplication::CheckCD() {
 bool QxApplication::CheckHD(std::span<const std::string> dataFiles) {
     if (std::ranges::any_of(dataFiles, [&](const std::string& name) { return platform::FileExists(hdPath_ + name); }))
         return true;
-    const std::string folder = platform::ResolvePath(hdPath_).string();
+    const std::string folder = platform::ShownPath(hdPath_);
     TellFailure(QxStringId::NoDataFiles,
                 platform::FileExists(hdPath_) ? "None of the data files is in " + folder : "Not found: " + folder,
                 hdSettingsFile_);
