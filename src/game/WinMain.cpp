@@ -17,6 +17,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kPreviousLogFile = "log.old.txt";
 
 int Fail(std::string_view message) {
@@ -24,16 +26,39 @@ int Fail(std::string_view message) {
     return EXIT_FAILURE;
 }
 
-void StartNewLog() {
-    platform::DeleteFile(kPreviousLogFile);
-    platform::RenameFile(kLumoLogFile, kPreviousLogFile);
+/// Begins this run's log in `folder`, where the last run's is kept under the previous name; only a file is taken for
+/// a log. False when the folder cannot be written.
+bool StartNewLogIn(const fs::path& folder) {
+    std::error_code error;
+    if (!folder.empty()) fs::create_directories(folder, error);
+    const fs::path log = folder / kLumoLogFile, previous = folder / kPreviousLogFile;
+    if (fs::is_regular_file(log, error)) {
+        fs::remove(previous, error);
+        fs::rename(log, previous, error);
+        if (error) return false;
+    }
+    return !platform::AppendToFile(log.native(), "");
+}
+
+/// Beside the program, else in the user's state folder.
+void StartNewLog(const Selvar& application) {
+    if (StartNewLogIn({})) return;
+    const fs::path state = platform::UserStateFolder();
+    const fs::path folder = state.empty() ? state : state / application.GetCompanyName() / application.GetTitle();
+    if (!folder.empty() && StartNewLogIn(folder)) {
+        LumoSetLogFolder(folder);
+        return;
+    }
+    std::cerr << "paddock: the log can be written neither beside the program nor in "
+              << (folder.empty() ? "a state folder, as neither XDG_STATE_HOME nor HOME is set" : folder.string())
+              << "; it goes to standard error alone.\n";
 }
 
 int Play(Selvar& application) {
+    StartNewLog(application);
     if (const std::error_code error = platform::OpenHostDisplay(application.ReadDisplaySettings()))
         return Fail("cannot open the display: " + error.message());
     platform::UseHostSoundDevice();
-    StartNewLog();
 
     application.init();
     if (!application.IsQuitting()) application.Run();
@@ -50,15 +75,19 @@ int WinMain(std::string_view commandLine) {
 }
 
 int lmr_main() {
+    // The name is held until the application has closed its files and given the display back.
+    std::optional<platform::Beacon> instance;
+    std::optional<Selvar> application;
     try {
-        // The name is held until the application has closed its files and given the display back.
-        std::optional<platform::Beacon> instance;
-        Selvar application;
-        if (!instance.emplace(application.GetTitle()).IsNameTaken()) return Play(application);
-        platform::BringWindowToFront(LumoWinDisplay::kWindowClass, application.GetTitle());
+        application.emplace();
+        if (!instance.emplace(application->GetTitle()).IsNameTaken()) return Play(*application);
+        platform::BringWindowToFront(LumoWinDisplay::kWindowClass, application->GetTitle());
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {
         LumoLog("Unhandled exception caught in lmr_main(): %s\n", error.what());
-        return Fail(StringTableEntry(QxStringId::UnexpectedError));
+        if (!application) return Fail(error.what());
+        // Told in a box above the window, as a failure at start-up or while drawing is.
+        application->TellError(error.what());
+        return Fail(application->GetFailure());
     }
 }
