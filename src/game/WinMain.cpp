@@ -11,6 +11,7 @@
 #include "game/Selvar.h"
 #include "game/StringTable.h"
 #include "platform/audio/Mixer.h"
+#include "platform/display/MessageBox.h"
 #include "platform/system/Beacon.h"
 #include "platform/system/File.h"
 #include "platform/system/Process.h"
@@ -20,6 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kPreviousLogFile = "log.old.txt";
+constexpr std::string_view kNoWindowToRaise =
+    "Paddock is running already, but its window cannot be brought forward.\n"
+    "Please wait until it has started, or end it.";
 
 int Fail(std::string_view message) {
     std::cerr << "paddock: " << message << '\n';
@@ -81,8 +85,11 @@ int lmr_main() {
     try {
         application.emplace();
         if (!instance.emplace(application->GetTitle()).IsNameTaken()) return Play(*application);
-        platform::BringWindowToFront(LumoWinDisplay::kWindowClass, application->GetTitle());
-        return EXIT_SUCCESS;
+        if (platform::BringWindowToFront(LumoWinDisplay::kWindowClass, application->GetTitle())) return EXIT_SUCCESS;
+        // The first copy may still be starting, or be ending: tell the user rather than vanish.
+        if (!platform::OpenHostDisplay(application->ReadDisplaySettings()))
+            platform::ShowMessageBox(kNoWindowToRaise, application->GetTitle(), platform::MessageBoxButtons::Ok);
+        return Fail(kNoWindowToRaise);
     } catch (const std::exception& error) {
         LumoLog("Unhandled exception caught in lmr_main(): %s\n", error.what());
         if (!application) return Fail(error.what());

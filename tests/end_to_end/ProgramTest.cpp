@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <complex>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
+#include "platform/system/Beacon.h"
 #include "platform/system/Settings.h"
 #include "sample/art/Sounds.h"
 #include "support/SampleInstallation.h"
@@ -114,11 +116,13 @@ protected:
     }
 
     /// Runs the program until it fails, and answers what it said. A message box gets the key, and must come.
-    std::string Failure(const char* key, const std::vector<std::string>& environment = {}) const {
+    /// Without a window of the program's own, the box is the only one.
+    std::string Failure(const char* key, const std::vector<std::string>& environment = {},
+                        size_t windowsWithBox = 2) const {
         ChildProcess program = Start({"-node", "yard"}, "sound.raw", environment);
         bool boxShown = false;
         EXPECT_TRUE(Eventually([&] {
-            if (const auto windows = display.FindWindows("Paddock"); key && windows.size() == 2) {
+            if (const auto windows = display.FindWindows("Paddock"); key && windows.size() == windowsWithBox) {
                 display.Focus(windows.back());
                 display.Key(key);
                 boxShown = true;
@@ -181,6 +185,25 @@ TEST_P(ProgramScreenTest, ASecondCopyBringsTheFirstForwardAndClosingEndsIt) {
 
     display.Close(window);
     EXPECT_EQ(program.WaitForExit(), 0) << program.GetErrors();
+}
+
+TEST_F(ProgramTest, ASecondCopyThatCannotRaiseTheFirstSaysSo) {
+    const platform::Beacon starting("Paddock");  // A first copy without a window yet.
+    EXPECT_THAT(Failure("Return", {}, 1),
+                HasSubstr("paddock: Paddock is running already, but its window cannot be "
+                          "brought forward.\nPlease wait until it has started, or end it.\n"));
+    EXPECT_FALSE(fs::exists("log.txt"));
+}
+
+TEST_F(ProgramTest, AMessageBoxEndsWithTheProgram) {
+    WriteUserSettings("'Use DirectDraw' = 0\n'Desktop Width' = 320\n'Desktop Height' = 200");
+    ChildProcess program = Start();
+    ASSERT_TRUE(Eventually([&] { return display.FindWindows("Paddock").size() == 2; })) << program.GetErrors();
+    kill(program.GetId(), SIGKILL);
+    EXPECT_EQ(program.WaitForExit(), 128 + SIGKILL);
+    EXPECT_TRUE(Eventually([&] { return display.FindWindows("Paddock").empty(); }));
+    // Nothing holds the program's names any more, so the next copy is a first one again.
+    EXPECT_THAT(Failure("Return"), HasSubstr("paddock: Paddock needs a display of at least 640 x 480 pixels"));
 }
 
 INSTANTIATE_TEST_SUITE_P(On, ProgramScreenTest, testing::Bool(),
