@@ -23,6 +23,7 @@ declare -A plan=(
     [cache_file]="8192 dd8 gdi16 dd32"
     [movie]="8192 $every_screen"
     [vertices]="512 dd8"
+    [settings]="4096 dd8"
 )
 
 if [[ ! ${1:-} =~ ^[1-9][0-9]*$ ]]; then
