@@ -23,10 +23,12 @@ declare -A plan=(
     [cache_file]="8192 dd8 gdi16 dd32"
     [movie]="8192 $every_screen"
     [vertices]="512 dd8"
+    [settings]="4096 dd8"
 )
 
 if [[ ! ${1:-} =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: fuzz/run.sh SECONDS [target...]" >&2
+    echo "targets: $(printf '%s\n' "${!plan[@]}" | sort | xargs)" >&2
     exit 2
 fi
 seconds=$1

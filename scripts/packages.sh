@@ -14,7 +14,7 @@ TEST_PACKAGES=(
 )
 BENCH_PACKAGES=(libbenchmark-dev libosmesa6-dev libpixman-1-dev xvfb)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
-CHECK_PACKAGES=(git clang clang-format clang-tidy)
+CHECK_PACKAGES=(git clang clang-format)
 
 # install_packages <package>...: installs those that are missing, through sudo when not root.
 install_packages() {

@@ -229,6 +229,20 @@ void WritePolygons() {
     }
 }
 
+void WriteSettings() {
+    for (const std::string_view text : {
+             "'HD Path' = 'sample/hd'\n'CD Path' = 'sample/cd'\n'Full Screen' = 0\n",
+             "# The user's own\nSound = false\n\"Desktop Depth\" = 16\nHalf = 0.5\nLow = -1\n",
+             R"([a.b]
+c = { d = [1, [2, 3]], 'e.f' = """x\"""""" }
+[[a.g]]
+h.i = '''
+[{'''
+)",
+         })
+        Save("settings", Bytes(text.begin(), text.end()), {0, 1, 2, 3});
+}
+
 }  // namespace
 
 void WriteSeeds() {
@@ -240,6 +254,7 @@ void WriteSeeds() {
     WriteAnims();
     WriteMovies();
     WritePolygons();
+    WriteSettings();
 }
 
 }  // namespace fuzz

@@ -22,7 +22,7 @@ constexpr std::string_view StringTableEntry(QxStringId id) {
         case QxStringId::Title: return "Paddock";
         case QxStringId::UnexpectedError:
             return "Paddock has met an unexpected error and must stop.\n"
-                   "A data file may be missing or damaged; the file log.txt beside the program tells more.";
+                   "A data file may be missing or damaged; the file {log} tells more.";
         case QxStringId::NoDataFiles:
             return "Paddock cannot find its data files in its HD folder.\n"
                    "Please correct \"HD Path\" in the file {file}.";

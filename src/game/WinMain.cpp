@@ -11,29 +11,58 @@
 #include "game/Selvar.h"
 #include "game/StringTable.h"
 #include "platform/audio/Mixer.h"
+#include "platform/display/MessageBox.h"
 #include "platform/system/Beacon.h"
 #include "platform/system/File.h"
 #include "platform/system/Process.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kPreviousLogFile = "log.old.txt";
+constexpr std::string_view kNoWindowToRaise =
+    "Paddock is running already, but its window cannot be brought forward.\n"
+    "Please wait until it has started, or end it.";
 
 int Fail(std::string_view message) {
     std::cerr << "paddock: " << message << '\n';
     return EXIT_FAILURE;
 }
 
-void StartNewLog() {
-    platform::DeleteFile(kPreviousLogFile);
-    platform::RenameFile(kLumoLogFile, kPreviousLogFile);
+/// Begins this run's log in `folder`, where the last run's is kept under the previous name; only a file is taken for
+/// a log. False when the folder cannot be written.
+bool StartNewLogIn(const fs::path& folder) {
+    std::error_code error;
+    if (!folder.empty()) fs::create_directories(folder, error);
+    const fs::path log = folder / kLumoLogFile, previous = folder / kPreviousLogFile;
+    if (fs::is_regular_file(log, error)) {
+        fs::remove(previous, error);
+        fs::rename(log, previous, error);
+        if (error) return false;
+    }
+    return !platform::AppendToFile(log.native(), "");
+}
+
+/// Beside the program, else in the user's state folder.
+void StartNewLog(const Selvar& application) {
+    if (StartNewLogIn({})) return;
+    const fs::path state = platform::UserStateFolder();
+    const fs::path folder = state.empty() ? state : state / application.GetCompanyName() / application.GetTitle();
+    if (!folder.empty() && StartNewLogIn(folder)) {
+        LumoSetLogFolder(folder);
+        return;
+    }
+    std::cerr << "paddock: the log can be written neither beside the program nor in "
+              << (folder.empty() ? "a state folder, as neither XDG_STATE_HOME nor HOME is set" : folder.string())
+              << "; it goes to standard error alone.\n";
 }
 
 int Play(Selvar& application) {
+    StartNewLog(application);
     if (const std::error_code error = platform::OpenHostDisplay(application.ReadDisplaySettings()))
         return Fail("cannot open the display: " + error.message());
     platform::UseHostSoundDevice();
-    StartNewLog();
 
     application.init();
     if (!application.IsQuitting()) application.Run();
@@ -50,15 +79,22 @@ int WinMain(std::string_view commandLine) {
 }
 
 int lmr_main() {
+    // The name is held until the application has closed its files and given the display back.
+    std::optional<platform::Beacon> instance;
+    std::optional<Selvar> application;
     try {
-        // The name is held until the application has closed its files and given the display back.
-        std::optional<platform::Beacon> instance;
-        Selvar application;
-        if (!instance.emplace(application.GetTitle()).IsNameTaken()) return Play(application);
-        platform::BringWindowToFront(LumoWinDisplay::kWindowClass, application.GetTitle());
-        return EXIT_SUCCESS;
+        application.emplace();
+        if (!instance.emplace(application->GetTitle()).IsNameTaken()) return Play(*application);
+        if (platform::BringWindowToFront(LumoWinDisplay::kWindowClass, application->GetTitle())) return EXIT_SUCCESS;
+        // The first copy may still be starting, or be ending: tell the user rather than vanish.
+        if (!platform::OpenHostDisplay(application->ReadDisplaySettings()))
+            platform::ShowMessageBox(kNoWindowToRaise, application->GetTitle(), platform::MessageBoxButtons::Ok);
+        return Fail(kNoWindowToRaise);
     } catch (const std::exception& error) {
         LumoLog("Unhandled exception caught in lmr_main(): %s\n", error.what());
-        return Fail(StringTableEntry(QxStringId::UnexpectedError));
+        if (!application) return Fail(error.what());
+        // Told in a box above the window, as a failure at start-up or while drawing is.
+        application->TellError(error.what());
+        return Fail(application->GetFailure());
     }
 }

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <complex>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
+#include "platform/system/Beacon.h"
 #include "platform/system/Settings.h"
 #include "sample/art/Sounds.h"
 #include "support/SampleInstallation.h"
@@ -67,9 +69,11 @@ protected:
         if (notLinked) fs::copy(program, "paddock");
     }
 
-    static ChildProcess Start(std::vector<std::string> arguments = {}, const std::string& soundFile = "sound.raw") {
+    static ChildProcess Start(std::vector<std::string> arguments = {}, const std::string& soundFile = "sound.raw",
+                              std::vector<std::string> environment = {}) {
         arguments.insert(arguments.begin(), fs::absolute("paddock"));
-        return ChildProcess(arguments, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + soundFile});
+        environment.insert(environment.end(), {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + soundFile});
+        return ChildProcess(arguments, environment);
     }
 
     bool WaitFor(bool (*sight)(const Screenshot&)) const {
@@ -111,16 +115,21 @@ protected:
         return std::abs(sum) > 300.0 * samples.size();
     }
 
-    /// Runs the program until it fails, and answers what it said. A message box gets the key.
-    std::string Failure(const char* key) const {
-        ChildProcess program = Start({"-node", "yard"});
+    /// Runs the program until it fails, and answers what it said. A message box gets the key, and must come.
+    /// Without a window of the program's own, the box is the only one.
+    std::string Failure(const char* key, const std::vector<std::string>& environment = {},
+                        size_t windowsWithBox = 2) const {
+        ChildProcess program = Start({"-node", "yard"}, "sound.raw", environment);
+        bool boxShown = false;
         EXPECT_TRUE(Eventually([&] {
-            if (const auto windows = display.FindWindows("Paddock"); key && windows.size() == 2) {
+            if (const auto windows = display.FindWindows("Paddock"); key && windows.size() == windowsWithBox) {
                 display.Focus(windows.back());
                 display.Key(key);
+                boxShown = true;
             }
             return !program.IsRunning();
         }));
+        EXPECT_EQ(boxShown, key != nullptr);
         EXPECT_EQ(program.WaitForExit(), 1);
         EXPECT_THAT(program.GetErrors(), testing::Not(HasSubstr("Sanitizer")));
         return program.GetErrors();
@@ -178,6 +187,25 @@ TEST_P(ProgramScreenTest, ASecondCopyBringsTheFirstForwardAndClosingEndsIt) {
     EXPECT_EQ(program.WaitForExit(), 0) << program.GetErrors();
 }
 
+TEST_F(ProgramTest, ASecondCopyThatCannotRaiseTheFirstSaysSo) {
+    const platform::Beacon starting("Paddock");  // A first copy without a window yet.
+    EXPECT_THAT(Failure("Return", {}, 1),
+                HasSubstr("paddock: Paddock is running already, but its window cannot be "
+                          "brought forward.\nPlease wait until it has started, or end it.\n"));
+    EXPECT_FALSE(fs::exists("log.txt"));
+}
+
+TEST_F(ProgramTest, AMessageBoxEndsWithTheProgram) {
+    WriteUserSettings("'Use DirectDraw' = 0\n'Desktop Width' = 320\n'Desktop Height' = 200");
+    ChildProcess program = Start();
+    ASSERT_TRUE(Eventually([&] { return display.FindWindows("Paddock").size() == 2; })) << program.GetErrors();
+    kill(program.GetId(), SIGKILL);
+    EXPECT_EQ(program.WaitForExit(), 128 + SIGKILL);
+    EXPECT_TRUE(Eventually([&] { return display.FindWindows("Paddock").empty(); }));
+    // Nothing holds the program's names any more, so the next copy is a first one again.
+    EXPECT_THAT(Failure("Return"), HasSubstr("paddock: Paddock needs a display of at least 640 x 480 pixels"));
+}
+
 INSTANTIATE_TEST_SUITE_P(On, ProgramScreenTest, testing::Bool(),
                          [](const auto& screen) { return screen.param ? "DirectDraw" : "Gdi"; });
 
@@ -214,11 +242,40 @@ TEST_F(ProgramTest, EndsWithAReasonWhereItCannotPlay) {
     }
 }
 
-TEST_F(ProgramTest, NamesADamagedSceneFile) {
+std::string UnexpectedError(const fs::path& log) {
+    return "paddock: Paddock has met an unexpected error and must stop.\n"
+           "A data file may be missing or damaged; the file " +
+           log.string() + " tells more.\n";
+}
+
+TEST_F(ProgramTest, NamesADamagedSceneFileInABox) {
     fs::resize_file("sample/cd/yard.lmr", 1000);
-    const std::string errors = Failure(nullptr);
-    EXPECT_THAT(errors, testing::ContainsRegex("yard.lmr.*Can't find formatted stream header"));
-    EXPECT_THAT(errors, HasSubstr("paddock: Paddock has met an unexpected error"));
+    const std::string errors = Failure("Return");
+    EXPECT_THAT(errors, HasSubstr("Error: can't read data file sample/cd/yard.lmr: LMR Exception: Can't find formatted "
+                                  "stream header"));
+    EXPECT_THAT(errors, HasSubstr(UnexpectedError(fs::absolute("log.txt"))));
+    EXPECT_THAT(ReadLog(), HasSubstr("Unhandled exception caught in lmr_main(): LMR Exception: "));
+}
+
+TEST_F(ProgramTest, LogsInTheStateFolderWhereItCannotWriteBesideItself) {
+    fs::resize_file("sample/cd/yard.lmr", 1000);
+    fs::create_directory("log.txt");  // Even for root, no file can be made there.
+    const fs::path home = fs::absolute("home"), state = fs::absolute("state");
+    const std::pair<std::vector<std::string>, fs::path> cases[] = {
+        {{"XDG_STATE_HOME=" + state.string()}, state / "Dovrin/Paddock/log.txt"},
+        {{"XDG_STATE_HOME", "HOME=" + home.string()}, home / ".local/state/Dovrin/Paddock/log.txt"},
+    };
+    for (const auto& [environment, log] : cases) {
+        SCOPED_TRACE(log);
+        EXPECT_THAT(Failure("Return", environment), HasSubstr(UnexpectedError(log)));
+        EXPECT_THAT(ReadText(log), HasSubstr("Unhandled exception caught in lmr_main()"));
+    }
+    EXPECT_TRUE(fs::is_empty("log.txt"));
+
+    WriteText("blocked", "");
+    EXPECT_THAT(Failure("Return", {"XDG_STATE_HOME=" + fs::absolute("blocked").string()}),
+                HasSubstr("paddock: the log can be written neither beside the program nor in " +
+                          fs::absolute("blocked/Dovrin/Paddock").string() + "; it goes to standard error alone.\n"));
 }
 
 TEST_F(ProgramTest, SaysInOneLineThatThereIsNoDisplay) {

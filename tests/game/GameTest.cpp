@@ -177,7 +177,9 @@ TEST_F(GameTest, SaysInABoxWhatKeepsItFromStarting) {
         {"'Use DirectDraw' = 0\n'Desktop Width' = 320\n'Desktop Height' = 200",
          "",
          {std::string(StringTableEntry(QxStringId::NoDisplayMode)),
-          std::string(StringTableEntry(QxStringId::UnexpectedError))}},
+          "Paddock has met an unexpected error and must stop.\n"
+          "A data file may be missing or damaged; the file " +
+              std::filesystem::absolute("log.txt").string() + " tells more."}},
         {"'HD Path' = 'sample/nowhere'",
          "",
          {"Paddock cannot find its data files in its HD folder.\nPlease correct \"HD Path\" in the file " + user +

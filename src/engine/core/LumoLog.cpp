@@ -4,14 +4,24 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/system/File.h"
 #include "platform/system/Process.h"
+#include "platform/system/ProcessWide.h"
 
 namespace {
 
 constexpr size_t kLongestText = 255;
 constexpr size_t kLineWidth = 5;
+
+constinit platform::ProcessWide<std::filesystem::path> logFolder;
+
+/// Teardown may still log, after the folder has gone.
+std::string InLogFolder(std::string_view logFile) {
+    const std::filesystem::path* folder = logFolder.Get();
+    return !folder || folder->empty() ? std::string(logFile) : (*folder / logFile).string();
+}
 
 struct Origin {
     std::string_view file;
@@ -40,7 +50,7 @@ std::string Frame(LumoLogLevel level, const Origin& origin, const std::string& t
     std::vsnprintf(text.data(), text.size(), format, values);
     const std::string record = Frame(level, origin, text.data());
     platform::DebugOutput(record);
-    platform::AppendToFile(logFile, record);
+    platform::AppendToFile(InLogFolder(logFile), record);
 }
 
 }  // namespace
@@ -58,4 +68,13 @@ void LumoLog(const char* format, ...) {
     va_start(values, format);
     Log(LumoLogLevel::Plain, {}, kLumoLogFile, format, values);
     va_end(values);
+}
+
+void LumoSetLogFolder(std::filesystem::path folder) { *logFolder = std::move(folder); }
+
+std::filesystem::path LumoLogPath(std::string_view logFile) {
+    std::filesystem::path path = platform::ResolvePath(InLogFolder(logFile));
+    std::error_code error;
+    if (std::filesystem::path full = std::filesystem::absolute(path, error); !error) path = std::move(full);
+    return path.lexically_normal();
 }

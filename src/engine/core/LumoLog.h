@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 enum class LumoLogLevel { Critical = 1, Error = 2, Message = 3, Plain = 4 };
@@ -14,3 +15,9 @@ inline constexpr std::string_view kLumoLogFile = "log.txt";
 
 /// LogMessage as the engine and the framework use it: plain text, to "log.txt".
 [[gnu::format(printf, 1, 2)]] void LumoLog(const char* format, ...);
+
+/// Log files are written into this folder from now on; into the current folder, as at the start, for an empty path.
+void LumoSetLogFolder(std::filesystem::path folder);
+
+/// The full path at which a log file of that name is written, as a user is shown it.
+std::filesystem::path LumoLogPath(std::string_view logFile = kLumoLogFile);

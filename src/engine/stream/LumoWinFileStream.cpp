@@ -7,7 +7,8 @@
 
 LumoWinFileStream::~LumoWinFileStream() {
     if (const std::error_code error = file_.Close())
-        LumoLog("Error: could not close %s: %s\n", path_.GetName().c_str(), error.message().c_str());
+        LumoLog("Error: could not close %s: %s\n", platform::ShownPath(path_.GetName()).c_str(),
+                error.message().c_str());
 }
 
 void LumoWinFileStream::Open(LumoFileAccess access, bool truncate, bool create) {

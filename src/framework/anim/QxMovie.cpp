@@ -48,18 +48,19 @@ bool QxMovie::Open(std::string_view name, const QxMovieOptions& options) {
 
     const std::optional<std::string> path = application_.DataFileExists(name_);
     if (!path) {
-        LumoLog("Error loading movie %s: couldn't find!\n", name_.c_str());
+        LumoLog("Error loading movie %s: couldn't find!\n", platform::ShownPath(name_).c_str());
         return false;
     }
     const std::optional<LumoSize> size = ReadSmackerHeader(*path);
     if (!size) {
-        LumoLog("Error getting Smacker info for movie %s!\n", name_.c_str());
+        LumoLog("Error getting Smacker info for movie %s!\n", platform::ShownPath(name_).c_str());
         return false;
     }
     if (options.directToScreen)
-        LumoLog("DirectToScreen flag ignored for movie %s for the following reason: it doesn't work.\n", name_.c_str());
+        LumoLog("DirectToScreen flag ignored for movie %s for the following reason: it doesn't work.\n",
+                platform::ShownPath(name_).c_str());
     if (!CreateCanvas(*size, options.transparent)) {
-        LumoLog("Error loading movie %s: NULL GfxWorld\n", name_.c_str());
+        LumoLog("Error loading movie %s: NULL GfxWorld\n", platform::ShownPath(name_).c_str());
         return false;
     }
 
@@ -69,7 +70,7 @@ bool QxMovie::Open(std::string_view name, const QxMovieOptions& options) {
                                            .soundDriver = application_.GetSoundDriver()});
     if (!movie_) return false;
     if (!AttachBuffer(*size)) {
-        LumoLog("Unexpected error: no gfxworld for movie %s playback.\n", name_.c_str());
+        LumoLog("Unexpected error: no gfxworld for movie %s playback.\n", platform::ShownPath(name_).c_str());
         movie_.reset();
         return false;
     }

@@ -62,7 +62,7 @@ bool QxApplication::CheckCD() {
     const std::string text = GetMessageText(QxStringId::InsertDisc, cdSettingsFile_);
     while (!platform::FileExists(witness)) {
         if (ShowText(text, platform::MessageBoxButtons::RetryCancel) != platform::MessageBoxAnswer::Retry) {
-            NoteFailure(text, "Not found: " + platform::ResolvePath(witness).string());
+            NoteFailure(text, "Not found: " + platform::ShownPath(witness));
             return false;
         }
     }
@@ -72,7 +72,7 @@ bool QxApplication::CheckCD() {
 bool QxApplication::CheckHD(std::span<const std::string> dataFiles) {
     if (std::ranges::any_of(dataFiles, [&](const std::string& name) { return platform::FileExists(hdPath_ + name); }))
         return true;
-    const std::string folder = platform::ResolvePath(hdPath_).string();
+    const std::string folder = platform::ShownPath(hdPath_);
     TellFailure(QxStringId::NoDataFiles,
                 platform::FileExists(hdPath_) ? "None of the data files is in " + folder : "Not found: " + folder,
                 hdSettingsFile_);
@@ -88,9 +88,11 @@ void QxApplication::Quit() {
 }
 
 void QxApplication::QuitOnError(const LumoError& error) {
-    TellFailure(QxStringId::EngineError, error.what());
+    TellError(error.what());
     Quit();
 }
+
+void QxApplication::TellError(std::string_view report) { TellFailure(QxStringId::EngineError, report); }
 
 void QxApplication::NoteFailure(std::string_view text, std::string_view detail) {
     if (!failure_) failure_ = std::string(text).append("\n").append(detail);
@@ -111,6 +113,8 @@ std::string QxApplication::GetMessageText(QxStringId id, const std::filesystem::
         if (std::filesystem::path full = std::filesystem::absolute(file, error); !error) file = std::move(full);
         text.replace(mark, kQxSettingsFileMark.size(), file.lexically_normal().string());
     }
+    if (const size_t mark = text.find(kQxLogFileMark); mark != std::string::npos)
+        text.replace(mark, kQxLogFileMark.size(), LumoLogPath().string());
     return text;
 }
 

@@ -60,6 +60,9 @@ enum class QxStringId {
 /// folder is to be corrected: the one that holds the value, else the user's.
 inline constexpr std::string_view kQxSettingsFileMark = "{file}";
 
+/// In any text that the application shows, this stands for the full path of the log.
+inline constexpr std::string_view kQxLogFileMark = "{log}";
+
 enum class QxFade { In, Out };
 
 enum class QxPrintFit { KeepProportions = 1, Stretch = 2, Scale = 3 };
@@ -120,6 +123,9 @@ public:
 
     /// Shows the error box and quits; `HasFailed` from then on.
     void QuitOnError(const LumoError& error);
+
+    /// Shows the error box for a failure that has already ended the main loop; `HasFailed` from then on.
+    void TellError(std::string_view report);
 
     /// Whether the program has to end because something went wrong, and the first such thing in words for a person.
     bool HasFailed() const { return failure_.has_value(); }

@@ -37,7 +37,8 @@ std::string PathIn(const std::string& folder, std::string_view name) {
 
 /// A file is looked for in both folders, so it is no news that one of them lacks it.
 void LogUnlessMissing(const std::string& path, const LumoError& error) {
-    if (platform::FileExists(path)) LumoLog("Error: can't read data file %s: %s\n", path.c_str(), error.what());
+    if (platform::FileExists(path))
+        LumoLog("Error: can't read data file %s: %s\n", platform::ShownPath(path).c_str(), error.what());
 }
 
 /// Registers the anims of a cache file, up to the first that cannot be made. False when the file is missing or damaged.

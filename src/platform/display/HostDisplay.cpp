@@ -1,9 +1,14 @@
 #include "platform/display/HostDisplay.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -71,6 +76,30 @@ std::string Wrapped(std::string text) {
     }
     return text;
 }
+
+/// On X11, SDL shows a message box from a process that it forks, which would stay up if the program were killed
+/// meanwhile. While a box is asked for, every process forked is made to end with the program.
+class BoxesEndWithProgram {
+public:
+    BoxesEndWithProgram() {
+        [[maybe_unused]] static const int registered = pthread_atfork(nullptr, nullptr, EndWithParent);
+        program_ = getpid();
+    }
+    ~BoxesEndWithProgram() { program_ = 0; }
+    BoxesEndWithProgram(const BoxesEndWithProgram&) = delete;
+    BoxesEndWithProgram& operator=(const BoxesEndWithProgram&) = delete;
+
+private:
+    static void EndWithParent() {
+        const pid_t program = program_;
+        if (program == 0) return;
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The program may have ended before that took effect.
+        if (getppid() != program) _exit(EXIT_FAILURE);
+    }
+
+    static inline std::atomic<pid_t> program_ = 0;
+};
 
 /// The host on SDL. The picture is scaled here and handed over as plain pixels: only what changed is touched, and it
 /// costs the same with or without a graphics card.
@@ -152,6 +181,7 @@ public:
                                       nullptr};
         int pressed = -1;
         const bool focused = SDL_GetKeyboardFocus() != nullptr;
+        const BoxesEndWithProgram ending;
         const bool shown = SDL_ShowMessageBox(&data, &pressed) == 0;
         if (focused) RaiseWindow();
         if (!shown || pressed < 0) return std::nullopt;

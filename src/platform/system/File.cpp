@@ -76,6 +76,8 @@ fs::path ResolvePath(std::string_view name) {
     return resolved;
 }
 
+std::string ShownPath(std::string_view name) { return ResolvePath(name).string(); }
+
 bool FileExists(std::string_view name) { return Exists(ResolvePath(name)); }
 
 std::error_code DeleteFile(std::string_view name) { return Check(unlink(ResolvePath(name).c_str())); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -12,6 +13,10 @@ namespace platform {
 /// The host's path for a name as the engine gives it, with backslashes or slashes and in any letter case. Each step
 /// takes the entry spelled exactly so, else one that differs only in case, else stays as written (a file to be made).
 std::filesystem::path ResolvePath(std::string_view name);
+
+/// A name as the engine gives it, written for a user to read: with the host's separators, and spelled as on disk where
+/// the file is there.
+std::string ShownPath(std::string_view name);
 
 /// Whether a file or folder of that name exists.
 bool FileExists(std::string_view name);

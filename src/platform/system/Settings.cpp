@@ -3,10 +3,12 @@
 #include <toml++/toml.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -20,6 +22,90 @@ using Failure = SettingOutcome::Failure;
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
+/// Settings are flat, so no hand writes a file that nests this deep; and the parser, which recurses for each level,
+/// runs out of stack only some hundred times deeper (at about 30,000 levels, fewer under the sanitizers).
+constexpr int kDeepestNesting = 100;
+
+/// Where a string that starts at `start` ends: at its closing quote, or before the line break that cuts a one-line
+/// string short. Counts the lines that it passes.
+size_t EndOfString(std::string_view text, size_t start, size_t& line) {
+    const char quote = text[start];
+    const bool basic = quote == '"';
+    const std::string_view delimiter =
+        text.substr(start, 3) == std::string(3, quote) ? text.substr(start, 3) : text.substr(start, 1);
+    const bool multiLine = delimiter.size() == 3;
+    for (size_t at = start + delimiter.size(); at < text.size(); ++at) {
+        if (text[at] == '\n') {
+            if (!multiLine) return at - 1;
+            ++line;
+        } else if (basic && text[at] == '\\' && at + 1 < text.size()) {
+            if (text[++at] == '\n') ++line;
+        } else if (text.compare(at, delimiter.size(), delimiter) == 0) {
+            // Up to two quotes of the text itself may stand against the closing three.
+            size_t end = at + delimiter.size();
+            for (int extra = 0; multiLine && extra < 2 && end < text.size() && text[end] == quote; ++extra) ++end;
+            return end - 1;
+        }
+    }
+    return text.size();
+}
+
+/// The line at which a TOML text first nests deeper than `limit`, if it does. Each part of a dotted table name or key
+/// is a level, and so is each array or inline table around it; a dot in a number counts too, which is harmless.
+std::optional<size_t> LineNestedTooDeep(std::string_view text, int limit) {
+    int table = 0;  // the parts of the name of the current table
+    int open = 0;   // the arrays and inline tables around this point
+    int dots = 0;   // since the last start of a key or value
+    bool inTableName = false, lineStart = true;
+    size_t line = 1;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        switch (c) {
+            case '\n':
+                ++line;
+                dots = 0;
+                lineStart = true;
+                continue;
+            case ' ':
+            case '\t':
+            case '\r': continue;
+            case '#': at = std::min(text.find('\n', at), text.size()) - 1; continue;
+            case '"':
+            case '\'': at = EndOfString(text, at, line); break;
+            case '[':
+                if (lineStart && open == 0) {
+                    inTableName = true;
+                    table = dots = 0;
+                } else {
+                    ++open;
+                }
+                break;
+            case ']':
+                if (inTableName && open == 0) {
+                    inTableName = false;
+                    table = dots + 1;
+                    dots = 0;
+                } else {
+                    open = std::max(open - 1, 0);
+                }
+                break;
+            case '{':
+                ++open;
+                dots = 0;
+                break;
+            case '}': open = std::max(open - 1, 0); break;
+            case '=':
+            case ',': dots = 0; break;
+            case '.': ++dots; break;
+            default: break;
+        }
+        lineStart = false;
+        // What closes goes no deeper.
+        if (c != ']' && c != '}' && table + open + dots + 1 > limit) return line;
+    }
+    return std::nullopt;
+}
+
 /// Fills `table` from a file. Any failure but the file's absence adds a complaint.
 std::error_code Load(const fs::path& file, toml::table& table, std::vector<std::string>& complaints) {
     std::error_code error;
@@ -27,23 +113,29 @@ std::error_code Load(const fs::path& file, toml::table& table, std::vector<std::
     if (status.type() == fs::file_type::not_found) return make_error_code(std::errc::no_such_file_or_directory);
     if (!error && !is_regular_file(status)) error = make_error_code(std::errc::invalid_argument);
 
-    std::ifstream input;
+    std::string text;
     if (!error) {
-        input.open(file, std::ios::binary);
+        std::ifstream input(file, std::ios::binary);
         if (!input) error = LastError();
+        text.assign(std::istreambuf_iterator<char>(input), {});
+        if (input.bad()) error = make_error_code(std::errc::io_error);
     }
     if (error) {
         complaints.push_back(file.string() + ": " + error.message());
         return error;
     }
 
+    const auto damaged = [&](size_t line, std::string_view reason) {
+        complaints.push_back(file.string() + ":" + std::to_string(line) + ": " + std::string(reason));
+        return make_error_code(std::errc::bad_message);
+    };
+    if (const std::optional<size_t> line = LineNestedTooDeep(text, kDeepestNesting))
+        return damaged(*line, "nested more than " + std::to_string(kDeepestNesting) + " levels deep");
     try {
-        table = toml::parse(input);
+        table = toml::parse(text);
         return {};
     } catch (const toml::parse_error& damage) {
-        complaints.push_back(file.string() + ":" + std::to_string(damage.source().begin.line) + ": " +
-                             std::string(damage.description()));
-        return make_error_code(std::errc::bad_message);
+        return damaged(damage.source().begin.line, damage.description());
     }
 }
 

@@ -147,7 +147,7 @@ TEST_F(MovieTest, TheSceneMayReopenOrDeleteTheMovieThatEnds) {
 TEST_F(MovieTest, LogsWhyAFileCannotBeOpened) {
     Enter();
     QxMovie& movie = Place(MovingBlock(), {.directToScreen = true});
-    EXPECT_THAT(ReadLog(), HasSubstr("DirectToScreen flag ignored for movie smk\\Clip.smk"));
+    EXPECT_THAT(ReadLog(), HasSubstr("DirectToScreen flag ignored for movie smk/Clip.smk"));
     movie.SetHeld(false);
 
     Bytes bytes = sample::EncodeMovie(MovingBlock());
@@ -159,7 +159,7 @@ TEST_F(MovieTest, LogsWhyAFileCannotBeOpened) {
     }
     const std::pair<const char*, const char*> cases[] = {
         {"none.smk", "Error loading movie none.smk: couldn't find!\n"},
-        {"..\\outside.smk", "Error loading movie ..\\outside.smk: couldn't find!\n"},
+        {"..\\outside.smk", "Error loading movie ../outside.smk: couldn't find!\n"},
         {"1", "Error getting Smacker info for movie 1!\n"},
         {"a", "Error loading movie a: NULL GfxWorld\n"},
         {"cut.smk", ""},
