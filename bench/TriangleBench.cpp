@@ -1,5 +1,7 @@
 // Textured, z-buffered triangles beside Mesa's llvmpipe. An iteration is a frame: both sides clear their z-buffer, then
-// draw the same triangles from back to front, so that every pixel passes the depth test.
+// draw the same triangles in the same order. From back to front every pixel passes the depth test; shuffled, or from
+// front to back, many are hidden. The mesh is what a game draws: a closed, lit surface in perspective, of which the
+// screen shows a part, and whose back hides behind its front.
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/osmesa.h>
@@ -11,7 +13,10 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <random>
+#include <ranges>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +37,8 @@ constexpr int kHeight = 480;
 constexpr int kTextureSide = 256;
 constexpr int kPixelsPerFrame = 1'000'000;
 constexpr int kSmallArea = 50;
+constexpr int kMiddleArea = 2048;
+constexpr int kLargeArea = 20000;
 
 struct Shading {
     const char* name;
@@ -39,10 +46,18 @@ struct Shading {
     float transparency;
 };
 
+constexpr Shading kPlain{"plain", false, 0};
+constexpr Shading kGouraud{"gouraud", true, 0};
+constexpr Shading kGouraudBlend{"gouraud+blend", true, 0.3f};
+
+/// The order in which a frame's triangles are drawn. Each triangle lies nearer than those made before it.
+enum class Order { BackToFront, Shuffled, FrontToBack };
+
 using Triangle = std::array<Lumo3DVertex, 3>;
+using GetTexel = uint32_t (*)(int x, int y);
 
 /// Right-angled triangles of one area, at any place and angle, with about a texel to the pixel.
-std::vector<Triangle> MakeTriangles(int area, const Shading& shading) {
+std::vector<Triangle> MakeTriangles(int area, const Shading& shading, Order order) {
     std::mt19937 random(area);
     const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
     const auto light = [&](float low, float high) {
@@ -68,13 +83,62 @@ std::vector<Triangle> MakeTriangles(int area, const Shading& shading) {
             if (shading.gouraud) vertex.diffuse = diffuse, vertex.specular = specular;
         }
     }
+    if (order == Order::Shuffled) std::shuffle(triangles.begin(), triangles.end(), random);
+    if (order == Order::FrontToBack) std::reverse(triangles.begin(), triangles.end());
     return triangles;
 }
 
-uint32_t GetTexel(int x, int y) {
+/// Noise, so that no two neighbouring texels are alike.
+uint32_t GetNoiseTexel(int x, int y) {
     const auto i = static_cast<uint32_t>(y * kTextureSide + x);
     return i * i * 2654435761u >> 8;
 }
+
+/// A drawing target and a texture of one format, for the engine.
+class EngineStage {
+public:
+    EngineStage(TexturedFormat format, GetTexel getTexel)
+        : layout_(LumoUse565, format != TexturedFormat::Rgb555), depth_(8 * BytesPerPixel(format)) {
+        if (depth_ == 8) {
+            palette_.SetCount(256);
+            for (int i = 0; i < 256; ++i)
+                palette_.SetEntry(LumoRGBColor::FromBytes((i >> 5) * 36, (i >> 2 & 7) * 36, (i & 3) * 85), i);
+            palette_.BuildInverseTable();
+            target_.SetPalette(&palette_);
+        }
+        target_.Create(kWidth, kHeight, nullptr, std::nullopt, depth_);
+
+        const auto texture = std::make_shared<LumoTextureWorld>();
+        texture->SetSize(kTextureSide, kTextureSide, nullptr, std::nullopt, depth_);
+        const LumoPixelBuffer texels = texture->GetBuffer();
+        for (int y = 0; y < kTextureSide; ++y) {
+            for (int x = 0; x < kTextureSide; ++x) {
+                const uint32_t texel = getTexel(x, y);
+                std::memcpy(texels.GetAddress(x, y), &texel, depth_ / 8);
+            }
+        }
+        material_.SetTexture(texture);
+    }
+
+    /// Draws a frame of triangles, each from fresh vertices, since drawing consumes them.
+    template <class Triangles>
+    void DrawFrame(const Triangles& triangles, const Shading& shading) {
+        rasterizer_.BeginFrame(target_, 0, 0, kWidth, kHeight);
+        for (Triangle fresh : triangles)
+            rasterizer_.DrawElement({&material_, fresh, shading.transparency, shading.gouraud});
+        rasterizer_.EndFrame();
+    }
+
+    LumoPixelBuffer GetPicture() { return target_.GetBuffer(); }
+
+private:
+    const LumoScopedValue<bool> layout_;
+    const int depth_;
+    LumoPalette palette_;
+    LumoWinPixmapWorld target_;
+    Lumo3DMaterial material_;
+    LumoLMRRasterizer rasterizer_;
+};
 
 /// A benchmark that draws nothing would be very fast.
 void RequireCoverage(benchmark::State& state, const LumoPixelBuffer& frame) {
@@ -84,44 +148,12 @@ void RequireCoverage(benchmark::State& state, const LumoPixelBuffer& frame) {
     if (drawn < kWidth * kHeight / 3) state.SkipWithError("the frame is mostly empty");
 }
 
-void DrawWithEngine(benchmark::State& state, TexturedFormat format, int area, const Shading& shading) {
-    const LumoScopedValue layout(LumoUse565, format != TexturedFormat::Rgb555);
-    const int depth = 8 * BytesPerPixel(format);
-
-    LumoPalette palette;
-    LumoWinPixmapWorld target;
-    if (depth == 8) {
-        palette.SetCount(256);
-        for (int i = 0; i < 256; ++i)
-            palette.SetEntry(LumoRGBColor::FromBytes((i >> 5) * 36, (i >> 2 & 7) * 36, (i & 3) * 85), i);
-        palette.BuildInverseTable();
-        target.SetPalette(&palette);
-    }
-    target.Create(kWidth, kHeight, nullptr, std::nullopt, depth);
-
-    const auto texture = std::make_shared<LumoTextureWorld>();
-    texture->SetSize(kTextureSide, kTextureSide, nullptr, std::nullopt, depth);
-    const LumoPixelBuffer texels = texture->GetBuffer();
-    for (int y = 0; y < kTextureSide; ++y) {
-        for (int x = 0; x < kTextureSide; ++x) {
-            const uint32_t texel = GetTexel(x, y);
-            std::memcpy(texels.GetAddress(x, y), &texel, depth / 8);
-        }
-    }
-    Lumo3DMaterial material;
-    material.SetTexture(texture);
-
-    const std::vector<Triangle> triangles = MakeTriangles(area, shading);
-    LumoLMRRasterizer rasterizer;
-    const auto drawFrame = [&] {
-        rasterizer.BeginFrame(target, 0, 0, kWidth, kHeight);
-        for (Triangle fresh : triangles)
-            rasterizer.DrawElement({&material, fresh, shading.transparency, shading.gouraud});
-        rasterizer.EndFrame();
-    };
-    drawFrame();
-    for (auto _ : state) drawFrame();
-    RequireCoverage(state, target.GetBuffer());
+void DrawWithEngine(benchmark::State& state, TexturedFormat format, int area, const Shading& shading, Order order) {
+    EngineStage stage(format, GetNoiseTexel);
+    const std::vector<Triangle> triangles = MakeTriangles(area, shading, order);
+    stage.DrawFrame(triangles, shading);
+    for (auto _ : state) stage.DrawFrame(triangles, shading);
+    RequireCoverage(state, stage.GetPicture());
 }
 
 struct MesaVertex {
@@ -131,106 +163,355 @@ struct MesaVertex {
     std::array<uint8_t, 4> specular;
 };
 
-std::vector<MesaVertex> ToMesa(const std::vector<Triangle>& triangles, float transparency) {
+MesaVertex ToMesa(const Lumo3DVertex& v, float transparency) {
+    const float w = 1 / v.invW;
+    return {{(2 * v.x / kWidth - 1) * w, (2 * v.y / kHeight - 1) * w, (2 * v.z - 1) * w, w},
+            {v.u, v.v},
+            {v.diffuse.Red(), v.diffuse.Green(), v.diffuse.Blue(), uint8_t(255 * (1 - transparency))},
+            {v.specular.Red(), v.specular.Green(), v.specular.Blue(), 0}};
+}
+
+/// llvmpipe on one thread, drawing into a 32-bit frame whose rows are the engine's, since Mesa's y points up and the
+/// vertices' y is turned round with it.
+class MesaStage {
+public:
+    MesaStage() : frame_(kWidth * kHeight), context_(nullptr, OSMesaDestroyContext) {
+        setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+        setenv("LP_NUM_THREADS", "0", 1);
+        context_.reset(OSMesaCreateContextExt(OSMESA_BGRA, 16, 0, 0, nullptr));
+        if (!context_ || !OSMesaMakeCurrent(context_.get(), frame_.data(), GL_UNSIGNED_BYTE, kWidth, kHeight) ||
+            !std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).starts_with("llvmpipe"))
+            context_.reset();
+    }
+
+    bool IsReady() const { return context_ != nullptr; }
+
+    /// With the nearest texel, lit as the engine lights it: by the diffuse colour and the specular one added.
+    void SetUp(std::vector<MesaVertex> vertices, const Shading& shading, GetTexel getTexel) {
+        vertices_ = std::move(vertices);
+        std::vector<uint32_t> texels;
+        for (int y = 0; y < kTextureSide; ++y)
+            for (int x = 0; x < kTextureSide; ++x) texels.push_back(getTexel(x, y) | 0xFF000000);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSide, kTextureSide, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, shading.gouraud ? GL_MODULATE : GL_REPLACE);
+        glEnable(GL_TEXTURE_2D);
+
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(4, GL_FLOAT, sizeof(MesaVertex), &vertices_[0].position);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(MesaVertex), &vertices_[0].texture);
+        if (shading.gouraud) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(MesaVertex), &vertices_[0].diffuse);
+            glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
+            glSecondaryColorPointer(3, GL_UNSIGNED_BYTE, sizeof(MesaVertex), &vertices_[0].specular);
+            glEnable(GL_COLOR_SUM);
+        }
+
+        glDisable(GL_DITHER);
+        glEnable(GL_DEPTH_TEST);
+        if (shading.transparency > 0) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    /// Draws a frame with what `draw` hands the pipeline, and waits for its last pixel.
+    template <class Draw>
+    void DrawFrame(Draw draw) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        draw();
+        glFinish();
+    }
+
+    LumoPixelBuffer GetPicture() {
+        return {reinterpret_cast<uint8_t*>(frame_.data()), kWidth, kHeight, 32, 4 * kWidth};
+    }
+
+private:
+    std::vector<uint32_t> frame_;
+    std::vector<MesaVertex> vertices_;  ///< Which the pipeline reads from where they are.
+    std::unique_ptr<osmesa_context, decltype(&OSMesaDestroyContext)> context_;
+};
+
+void DrawWithMesa(benchmark::State& state, int area, const Shading& shading, Order order) {
+    MesaStage stage;
+    if (!stage.IsReady()) return state.SkipWithError("llvmpipe is not available");
     std::vector<MesaVertex> vertices;
-    for (const Triangle& triangle : triangles) {
-        for (const Lumo3DVertex& v : triangle) {
-            const float w = 1 / v.invW;
-            vertices.push_back(
-                {{(2 * v.x / kWidth - 1) * w, (2 * v.y / kHeight - 1) * w, (2 * v.z - 1) * w, w},
-                 {v.u, v.v},
-                 {v.diffuse.Red(), v.diffuse.Green(), v.diffuse.Blue(), uint8_t(255 * (1 - transparency))},
-                 {v.specular.Red(), v.specular.Green(), v.specular.Blue(), 0}});
+    for (const Triangle& triangle : MakeTriangles(area, shading, order))
+        for (const Lumo3DVertex& vertex : triangle) vertices.push_back(ToMesa(vertex, shading.transparency));
+    const auto count = static_cast<GLsizei>(vertices.size());
+    stage.SetUp(std::move(vertices), shading, GetNoiseTexel);
+
+    const auto draw = [count] { glDrawArrays(GL_TRIANGLES, 0, count); };
+    stage.DrawFrame(draw);  // Compiles the shaders.
+    for (auto _ : state) stage.DrawFrame(draw);
+    RequireCoverage(state, stage.GetPicture());
+}
+
+// The mesh: a torus of shared vertices, lit from the upper left, tilted toward the eye and so near that it overhangs
+// the screen's sides and bottom. No vertex lies behind the eye, so both sides clip at the screen's edges alone.
+constexpr int kRingSegments = 64;  ///< Around the hole.
+constexpr int kTubeSegments = 32;  ///< Around the tube.
+constexpr float kRingRadius = 1.0f;
+constexpr float kTubeRadius = 0.4f;
+constexpr float kTilt = -0.9f;        ///< Radians about the horizontal axis.
+constexpr float kDistance = 2.5f;     ///< From the eye to the torus's centre.
+constexpr float kFocalLength = 520;   ///< In pixels.
+constexpr float kLowered = 40;        ///< How far the centre lies below the screen's, in pixels.
+constexpr float kNear = 1, kFar = 5;  ///< The depths that z maps to 0 and 1.
+constexpr float kAmbient = 0.25f;
+
+/// Smooth colours, so that the neighbouring texel that the other rounding may pick looks nearly the same.
+uint32_t GetSmoothTexel(int x, int y) {
+    const auto wave = [](int position, int periods) {
+        constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+        return static_cast<uint32_t>(std::lround(128 + 96 * std::sin(kTurn * position * periods / kTextureSide)));
+    };
+    return wave(x, 6) << 16 | wave(y, 2) << 8 | wave(x + y, 2);
+}
+
+struct Mesh {
+    std::vector<Lumo3DVertex> vertices;
+    std::vector<std::array<uint32_t, 3>> triangles;  ///< Vertex indices.
+};
+
+const Mesh& GetMesh() {
+    static const Mesh mesh = [] {
+        constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+        const float lightLength = std::sqrt(1.f + 1.f + 1.f);
+        const std::array<float, 3> light{-1 / lightLength, -1 / lightLength, -1 / lightLength};
+        Mesh built;
+        // The seam's vertices come twice, with the texture's two ends.
+        for (int ring = 0; ring <= kRingSegments; ++ring) {
+            for (int tube = 0; tube <= kTubeSegments; ++tube) {
+                const float a = kTurn * ring / kRingSegments, b = kTurn * tube / kTubeSegments;
+                const std::array<float, 3> normal{std::cos(a) * std::cos(b), std::sin(a) * std::cos(b), std::sin(b)};
+                const float spread = kRingRadius + kTubeRadius * std::cos(b);
+                const std::array<float, 3> point{spread * std::cos(a), spread * std::sin(a), kTubeRadius * std::sin(b)};
+                // Tilted about x, with y down the screen and depth away from the eye.
+                const auto tilt = [](const std::array<float, 3>& p) {
+                    return std::array<float, 3>{p[0], p[1] * std::cos(kTilt) - p[2] * std::sin(kTilt),
+                                                p[1] * std::sin(kTilt) + p[2] * std::cos(kTilt)};
+                };
+                const std::array<float, 3> seen = tilt(point), facing = tilt(normal);
+                const float w = kDistance + seen[2];
+                const float lit = std::max(0.f, facing[0] * light[0] + facing[1] * light[1] + facing[2] * light[2]);
+                const auto level = static_cast<uint8_t>(std::lround(255 * (kAmbient + (1 - kAmbient) * lit)));
+
+                Lumo3DVertex& vertex = built.vertices.emplace_back();
+                vertex.x = kWidth / 2.f + kFocalLength * seen[0] / w;
+                vertex.y = kHeight / 2.f + kLowered + kFocalLength * seen[1] / w;
+                vertex.z = (1 / kNear - 1 / w) / (1 / kNear - 1 / kFar);
+                vertex.invW = 1 / w;
+                vertex.u = float(ring) / kRingSegments;
+                vertex.v = float(tube) / kTubeSegments;
+                vertex.diffuse = LumoRGBColor::FromBytes(level, level, level);
+            }
+        }
+        constexpr uint32_t kRow = kTubeSegments + 1;
+        for (uint32_t ring = 0; ring < kRingSegments; ++ring) {
+            for (uint32_t tube = 0; tube < kTubeSegments; ++tube) {
+                const uint32_t corner = ring * kRow + tube;
+                built.triangles.push_back({corner, corner + kRow, corner + 1});
+                built.triangles.push_back({corner + 1, corner + kRow, corner + kRow + 1});
+            }
+        }
+        return built;
+    }();
+    return mesh;
+}
+
+/// The mesh's triangles as the engine takes them, each from its shared vertices.
+auto GetMeshTriangles(const Mesh& mesh) {
+    return std::views::transform(mesh.triangles, [&mesh](const std::array<uint32_t, 3>& corners) {
+        return Triangle{mesh.vertices[corners[0]], mesh.vertices[corners[1]], mesh.vertices[corners[2]]};
+    });
+}
+
+/// Hands llvmpipe the mesh, and returns what draws it.
+auto SetUpMesh(MesaStage& stage) {
+    const Mesh& mesh = GetMesh();
+    std::vector<MesaVertex> vertices;
+    for (const Lumo3DVertex& vertex : mesh.vertices) vertices.push_back(ToMesa(vertex, 0));
+    stage.SetUp(std::move(vertices), kGouraud, GetSmoothTexel);
+    return [&mesh] {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * mesh.triangles.size()), GL_UNSIGNED_INT,
+                       mesh.triangles.data());
+    };
+}
+
+/// llvmpipe's picture of the mesh, made once.
+const std::optional<std::vector<uint32_t>>& GetMeshPictureByMesa() {
+    static const std::optional<std::vector<uint32_t>> picture = []() -> std::optional<std::vector<uint32_t>> {
+        MesaStage stage;
+        if (!stage.IsReady()) return std::nullopt;
+        stage.DrawFrame(SetUpMesh(stage));
+        const LumoPixelBuffer frame = stage.GetPicture();
+        std::vector<uint32_t> colours;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) colours.push_back(frame.GetValue(x, y) & 0xFFFFFF);
+        return colours;
+    }();
+    return picture;
+}
+
+// Where the engine and llvmpipe may part. Either may pick the texel beside the other's, or light it a level apart; the
+// smooth texture keeps that within a few levels. At the outline one may cover a pixel that the other leaves, and where
+// the torus passes before itself one may show the near side's pixel and the other the far side's.
+constexpr int kColourTolerance = 24;         ///< Levels of a channel.
+constexpr double kMostOtherColours = 0.001;  ///< Of the pixels that both cover.
+constexpr double kMostOtherCoverage = 0.01;  ///< Of the pixels that either covers.
+
+/// Says how the engine's picture of the mesh differs from llvmpipe's beyond the tolerances, if it does.
+std::optional<std::string> CompareMeshPictures(const LumoPixelBuffer& engine, std::span<const uint32_t> mesa) {
+    const auto isCovered = [&](int x, int y) { return mesa[y * kWidth + x] != 0; };
+    // Whether llvmpipe's outline passes within two pixels of one. At the screen's edge it may pass just beyond it.
+    constexpr int kNearOutline = 2;
+    const auto isAtOutline = [&](int x, int y) {
+        for (int dy = -kNearOutline; dy <= kNearOutline; ++dy)
+            for (int dx = -kNearOutline; dx <= kNearOutline; ++dx)
+                if (x + dx >= 0 && x + dx < kWidth && y + dy >= 0 && y + dy < kHeight &&
+                    isCovered(x + dx, y + dy) != isCovered(x, y))
+                    return true;
+        return false;
+    };
+    int covered = 0, both = 0, otherColours = 0, otherCoverage = 0, strays = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t own = engine.GetValue(x, y) & 0xFFFFFF, other = mesa[y * kWidth + x];
+            if (own == 0 && other == 0) continue;
+            ++covered;
+            if ((own == 0) != (other == 0)) {
+                // A hole, or a pixel drawn beyond the outline.
+                ++otherCoverage;
+                strays += isAtOutline(x, y) ? 0 : 1;
+                continue;
+            }
+            ++both;
+            int farthest = 0;
+            for (const int shift : {0, 8, 16})
+                farthest = std::max(farthest, std::abs(int(own >> shift & 0xFF) - int(other >> shift & 0xFF)));
+            otherColours += farthest > kColourTolerance ? 1 : 0;
         }
     }
-    return vertices;
+    const auto share = [](int part, int whole) { return whole == 0 ? 1.0 : double(part) / whole; };
+    const auto of = [](int part, int whole) { return std::to_string(part) + " of " + std::to_string(whole); };
+    if (covered < kWidth * kHeight / 3) return "the mesh covers too little of the screen";
+    if (strays > 0) return std::to_string(strays) + " pixels away from the outline differ in coverage";
+    if (share(otherCoverage, covered) > kMostOtherCoverage)
+        return of(otherCoverage, covered) + " pixels differ in coverage";
+    if (share(otherColours, both) > kMostOtherColours) return of(otherColours, both) + " pixels differ in colour";
+    return std::nullopt;
 }
 
-void SetUpMesaTexture(const Shading& shading) {
-    std::vector<uint32_t> texels;
-    for (int y = 0; y < kTextureSide; ++y)
-        for (int x = 0; x < kTextureSide; ++x) texels.push_back(GetTexel(x, y) | 0xFF000000);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSide, kTextureSide, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, shading.gouraud ? GL_MODULATE : GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
+void DrawMeshWithEngine(benchmark::State& state) {
+    EngineStage stage(TexturedFormat::Rgb32, GetSmoothTexel);
+    const auto triangles = GetMeshTriangles(GetMesh());
+    stage.DrawFrame(triangles, kGouraud);
+    for (auto _ : state) stage.DrawFrame(triangles, kGouraud);
+
+    const std::optional<std::vector<uint32_t>>& mesa = GetMeshPictureByMesa();
+    if (!mesa) return state.SkipWithError("llvmpipe is not available");
+    if (const std::optional<std::string> fault = CompareMeshPictures(stage.GetPicture(), *mesa))
+        state.SkipWithError(("the picture is not llvmpipe's: " + *fault).c_str());
 }
 
-void SetUpMesaArrays(const std::vector<MesaVertex>& vertices, const Shading& shading) {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(4, GL_FLOAT, sizeof(MesaVertex), &vertices[0].position);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(MesaVertex), &vertices[0].texture);
-    if (!shading.gouraud) return;
-
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(MesaVertex), &vertices[0].diffuse);
-    glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
-    glSecondaryColorPointer(3, GL_UNSIGNED_BYTE, sizeof(MesaVertex), &vertices[0].specular);
-    glEnable(GL_COLOR_SUM);
+void DrawMeshWithMesa(benchmark::State& state) {
+    MesaStage stage;
+    if (!stage.IsReady()) return state.SkipWithError("llvmpipe is not available");
+    const auto draw = SetUpMesh(stage);
+    stage.DrawFrame(draw);  // Compiles the shaders.
+    for (auto _ : state) stage.DrawFrame(draw);
 }
 
-void DrawWithMesa(benchmark::State& state, int area, const Shading& shading) {
-    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-    setenv("LP_NUM_THREADS", "0", 1);
-    std::vector<uint32_t> frame(kWidth * kHeight);
-    const std::unique_ptr<osmesa_context, decltype(&OSMesaDestroyContext)> context(
-        OSMesaCreateContextExt(OSMESA_BGRA, 16, 0, 0, nullptr), OSMesaDestroyContext);
-    if (!context || !OSMesaMakeCurrent(context.get(), frame.data(), GL_UNSIGNED_BYTE, kWidth, kHeight) ||
-        !std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).starts_with("llvmpipe"))
-        return state.SkipWithError("llvmpipe is not available");
+/// What a healthy build holds beside llvmpipe: about 15% under the least that the formats of one family reached on the
+/// machines of docs/performance.md, rounded down.
+struct Floors {
+    std::string_view work;  ///< As in the case's name.
+    double deep;            ///< At 16 and 32 bits.
+    double indexed;         ///< At 8 bits.
+    double heldDeep;        ///< Held to 128-bit vectors.
+    double heldIndexed;
+};
 
-    const std::vector<MesaVertex> vertices = ToMesa(MakeTriangles(area, shading), shading.transparency);
-    SetUpMesaTexture(shading);
-    SetUpMesaArrays(vertices, shading);
-    glDisable(GL_DITHER);
-    glEnable(GL_DEPTH_TEST);
-    if (shading.transparency > 0) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
+constexpr Floors kFloors[] = {
+    {"plain/50", 1.5, 1.6, 1.3, 1.3},
+    {"plain/2048", 2.2, 2.7, 1.9, 2.0},
+    {"plain/20000", 2.4, 3.0, 2.0, 2.3},
+    {"gouraud/50", 1.4, 1.3, 1.1, 1.1},
+    {"gouraud/2048", 2.0, 2.0, 1.6, 1.4},
+    {"gouraud/20000", 2.2, 2.2, 1.7, 1.6},
+    {"gouraud+blend/50", 1.5, 1.4, 1.2, 1.1},
+    {"gouraud+blend/2048", 2.1, 2.0, 1.5, 1.4},
+    {"gouraud+blend/20000", 2.2, 2.2, 1.5, 1.5},
+    {"plain/50/shuffled", 1.4, 0, 0, 0},
+    {"plain/50/front to back", 1.2, 0, 0, 0},
+    {"plain/2048/shuffled", 2.0, 0, 0, 0},
+    {"plain/2048/front to back", 1.8, 0, 0, 0},
+    {"gouraud/50/shuffled", 1.2, 0, 0, 0},
+    {"gouraud/50/front to back", 1.0, 0, 0, 0},
+    {"gouraud/2048/shuffled", 1.8, 0, 0, 0},
+    {"gouraud/2048/front to back", 1.6, 0, 0, 0},
+    {"mesh", 1.5, 0, 1.1, 0},
+};
 
-    const auto drawFrame = [&] {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-        glFinish();
-    };
-    glClear(GL_COLOR_BUFFER_BIT);
-    drawFrame();  // Compiles the shaders.
-    for (auto _ : state) drawFrame();
-    RequireCoverage(state, {reinterpret_cast<uint8_t*>(frame.data()), kWidth, kHeight, 32, 4 * kWidth});
+/// Held to 128-bit vectors, as on a processor without AVX2, every row has one goal.
+constexpr double kHeldGoal = 2.0;
+
+/// The bars of a row, and those of its held pair if it has one.
+std::pair<bench::Bar, bench::Bar> GetBars(std::string_view work, TexturedFormat format, const Shading& shading,
+                                          int area, Order order) {
+    const Floors& floors = *std::ranges::find(kFloors, work, &Floors::work);
+    const bool indexed = format == TexturedFormat::Indexed8;
+    double goal = order == Order::BackToFront ? 2.0 : 2.5;
+    // Small triangles are mostly set-up.
+    if (area == kSmallArea) goal = 3.0;
+    // An 8-bit target lights its texels through its palette.
+    if (indexed) goal = shading.gouraud ? 3.0 : 1.0;
+    const bench::Bar held{indexed ? floors.heldIndexed : floors.heldDeep, kHeldGoal};
+    return {{indexed ? floors.indexed : floors.deep, goal}, order == Order::BackToFront ? held : bench::Bar{}};
 }
 
 const bench::Suite kTriangles([] {
     using enum TexturedFormat;
-    static constexpr Shading kShadings[] = {{"plain", false, 0}, {"gouraud", true, 0}, {"gouraud+blend", true, 0.3f}};
+    static constexpr Shading kShadings[] = {kPlain, kGouraud, kGouraudBlend};
     static constexpr std::pair<const char*, TexturedFormat> kFormats[] = {
         {"32", Rgb32}, {"565", Rgb565}, {"555", Rgb555}, {"8", Indexed8}};
-
-    // An 8-bit target lights its texels through its palette; small triangles are mostly set-up.
-    const auto getTarget = [](TexturedFormat format, const Shading& shading, int area) {
-        if (format == Indexed8) return shading.gouraud ? 3.0 : 1.0;
-        return area == kSmallArea ? 4.0 : 2.0;
-    };
-    // Held to 128-bit vectors, as on a processor without AVX2.
-    constexpr double kHeldTarget = 2.0;
+    static constexpr std::pair<const char*, Order> kOtherOrders[] = {{"/shuffled", Order::Shuffled},
+                                                                     {"/front to back", Order::FrontToBack}};
     // llvmpipe reads its vector width once, when the process first draws; bench.sh holds it in a process of its own.
     const char* width = std::getenv("LP_NATIVE_VECTOR_WIDTH");
     const std::string peer = width ? "llvmpipe@" + std::string(width) : "llvmpipe";
 
-    for (const auto& format : kFormats) {
-        for (const Shading& shading : kShadings) {
-            for (const int area : {kSmallArea, 2048, 20000}) {
-                const std::string work = std::string(shading.name) + "/" + std::to_string(area);
-                bench::Compare(
-                    "triangles/" + std::string(format.first) + "/" + work,
-                    [=](benchmark::State& state) { DrawWithEngine(state, format.second, area, shading); },
-                    {{peer + "/" + work, [=](benchmark::State& state) { DrawWithMesa(state, area, shading); },
-                      getTarget(format.second, shading, area), kHeldTarget}});
-            }
-        }
-    }
+    const auto compare = [&](const std::string& format, TexturedFormat pixels, const Shading& shading, int area,
+                             const std::string& orderName, Order order) {
+        const std::string work = std::string(shading.name) + "/" + std::to_string(area) + orderName;
+        const auto [bar, held] = GetBars(work, pixels, shading, area, order);
+        bench::Compare("triangles/" + format + "/" + work,
+                       [=](benchmark::State& state) { DrawWithEngine(state, pixels, area, shading, order); },
+                       {{peer + "/" + work, [=](benchmark::State& state) { DrawWithMesa(state, area, shading, order); },
+                         bar, held}});
+    };
+    for (const auto& [name, format] : kFormats)
+        for (const Shading& shading : kShadings)
+            for (const int area : {kSmallArea, kMiddleArea, kLargeArea})
+                compare(name, format, shading, area, "", Order::BackToFront);
+    // Where pixels are hidden, at the sizes where set-up and pixels bound the speed, at 16 and 32 bits.
+    for (const auto& [name, format] : std::span(kFormats).first(2))
+        for (const Shading& shading : {kPlain, kGouraud})
+            for (const int area : {kSmallArea, kMiddleArea})
+                for (const auto& [orderName, order] : kOtherOrders)
+                    compare(name, format, shading, area, orderName, order);
+
+    // Its triangles are small, so it shares the goal of the smallest above.
+    const Floors& mesh = *std::ranges::find(kFloors, "mesh", &Floors::work);
+    bench::Compare("triangles/32/mesh", DrawMeshWithEngine,
+                   {{peer + "/mesh", DrawMeshWithMesa, {mesh.deep, 3.0}, {mesh.heldDeep, kHeldGoal}}});
 });
 
 }  // namespace
