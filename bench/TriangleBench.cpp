@@ -15,7 +15,6 @@
 #include <numbers>
 #include <optional>
 #include <random>
-#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -94,6 +93,12 @@ uint32_t GetNoiseTexel(int x, int y) {
     return i * i * 2654435761u >> 8;
 }
 
+/// Triangles that share their vertices.
+struct Mesh {
+    std::vector<Lumo3DVertex> vertices;
+    std::vector<std::array<uint32_t, 3>> triangles;  ///< Vertex indices.
+};
+
 /// A drawing target and a texture of one format, for the engine.
 class EngineStage {
 public:
@@ -121,17 +126,26 @@ public:
     }
 
     /// Draws a frame of triangles, each from fresh vertices, since drawing consumes them.
-    template <class Triangles>
-    void DrawFrame(const Triangles& triangles, const Shading& shading) {
+    void DrawFrame(const std::vector<Triangle>& triangles, const Shading& shading) {
         rasterizer_.BeginFrame(target_, 0, 0, kWidth, kHeight);
-        for (Triangle fresh : triangles)
-            rasterizer_.DrawElement({&material_, fresh, shading.transparency, shading.gouraud});
+        for (Triangle fresh : triangles) Draw(fresh, shading);
+        rasterizer_.EndFrame();
+    }
+
+    void DrawFrame(const Mesh& mesh, const Shading& shading) {
+        rasterizer_.BeginFrame(target_, 0, 0, kWidth, kHeight);
+        for (const auto& [a, b, c] : mesh.triangles)
+            Draw({mesh.vertices[a], mesh.vertices[b], mesh.vertices[c]}, shading);
         rasterizer_.EndFrame();
     }
 
     LumoPixelBuffer GetPicture() { return target_.GetBuffer(); }
 
 private:
+    void Draw(Triangle fresh, const Shading& shading) {
+        rasterizer_.DrawElement({&material_, fresh, shading.transparency, shading.gouraud});
+    }
+
     const LumoScopedValue<bool> layout_;
     const int depth_;
     LumoPalette palette_;
@@ -275,11 +289,6 @@ uint32_t GetSmoothTexel(int x, int y) {
     return wave(x, 6) << 16 | wave(y, 2) << 8 | wave(x + y, 2);
 }
 
-struct Mesh {
-    std::vector<Lumo3DVertex> vertices;
-    std::vector<std::array<uint32_t, 3>> triangles;  ///< Vertex indices.
-};
-
 const Mesh& GetMesh() {
     static const Mesh mesh = [] {
         constexpr float kTurn = 2 * std::numbers::pi_v<float>;
@@ -324,13 +333,6 @@ const Mesh& GetMesh() {
         return built;
     }();
     return mesh;
-}
-
-/// The mesh's triangles as the engine takes them, each from its shared vertices.
-auto GetMeshTriangles(const Mesh& mesh) {
-    return std::views::transform(mesh.triangles, [&mesh](const std::array<uint32_t, 3>& corners) {
-        return Triangle{mesh.vertices[corners[0]], mesh.vertices[corners[1]], mesh.vertices[corners[2]]};
-    });
 }
 
 /// Hands llvmpipe the mesh, and returns what draws it.
@@ -411,9 +413,9 @@ std::optional<std::string> CompareMeshPictures(const LumoPixelBuffer& engine, st
 
 void DrawMeshWithEngine(benchmark::State& state) {
     EngineStage stage(TexturedFormat::Rgb32, GetSmoothTexel);
-    const auto triangles = GetMeshTriangles(GetMesh());
-    stage.DrawFrame(triangles, kGouraud);
-    for (auto _ : state) stage.DrawFrame(triangles, kGouraud);
+    const Mesh& mesh = GetMesh();
+    stage.DrawFrame(mesh, kGouraud);
+    for (auto _ : state) stage.DrawFrame(mesh, kGouraud);
 
     const std::optional<std::vector<uint32_t>>& mesa = GetMeshPictureByMesa();
     if (!mesa) return state.SkipWithError("llvmpipe is not available");
