@@ -28,9 +28,10 @@ done
 
 source scripts/packages.sh
 
-install_packages "${PROGRAM_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
-cmake --preset release -DPADDOCK_BENCH=ON --log-level=WARNING
-cmake --build build/release --target paddock_bench paddock sample
+# The standard output is the tables alone, so that docs/performance.md can take them as they are.
+install_packages "${PROGRAM_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" >&2
+cmake --preset release -DPADDOCK_BENCH=ON --log-level=WARNING >&2
+cmake --build build/release --target paddock_bench paddock sample >&2
 status=0
 # The program at rest is measured apart, by its share of a core.
 if [[ " $* " != *" rest"* ]]; then
