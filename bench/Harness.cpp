@@ -106,6 +106,15 @@ Standing Judge(double ratio, const Bar& bar) {
     return ratio < bar.goal ? Standing::BelowGoal : Standing::MeetsGoal;
 }
 
+std::string Format(const char* format, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+/// A ratio to three digits, as "0.873x", "15.5x" or "120x".
+std::string FormatRatio(double ratio) { return Format(ratio < 100 ? "%#.3gx" : "%.0fx", ratio); }
+
 /// Prints a Markdown table of every pair, and returns how many of them stand so.
 std::map<Standing, int> PrintComparisons(const BestTimes& times) {
     static constexpr const char* kVerdicts[] = {"meets goal", "below goal", "UNDER FLOOR"};
@@ -116,12 +125,12 @@ std::map<Standing, int> PrintComparisons(const BestTimes& times) {
     }
     const int caseColumn = static_cast<int>(caseWidth), peerColumn = static_cast<int>(peerWidth);
     const auto rule = [](size_t length) { return std::string(length - 1, '-') + ':'; };
-    constexpr const char* kHeading = "| %-*s | %10s | %-*s | %10s | %7s | %6s | %6s | %-11s |\n";
-    std::printf(kHeading, caseColumn, "case", "time (us)", peerColumn, "peer", "time (us)", "ratio", "floor", "goal",
+    constexpr const char* kRow = "| %-*s | %10s | %-*s | %10s | %7s | %7s | %7s | %-11s |\n";
+    std::printf(kRow, caseColumn, "case", "time (us)", peerColumn, "peer", "time (us)", "ratio", "floor", "goal",
                 "verdict");
-    std::printf(kHeading, caseColumn, std::string(caseWidth, '-').c_str(), rule(10).c_str(), peerColumn,
-                std::string(peerWidth, '-').c_str(), rule(10).c_str(), rule(7).c_str(), rule(6).c_str(),
-                rule(6).c_str(), std::string(11, '-').c_str());
+    std::printf(kRow, caseColumn, std::string(caseWidth, '-').c_str(), rule(10).c_str(), peerColumn,
+                std::string(peerWidth, '-').c_str(), rule(10).c_str(), rule(7).c_str(), rule(7).c_str(),
+                rule(7).c_str(), std::string(11, '-').c_str());
 
     std::map<Standing, int> counts;
     for (const Case& measured : cases) {
@@ -129,9 +138,10 @@ std::map<Standing, int> PrintComparisons(const BestTimes& times) {
             const double own = times.GetMicroseconds(measured.name);
             const double other = times.GetMicroseconds(peer.name);
             const Standing standing = Judge(other / own, peer.bar);
-            std::printf("| %-*s | %10.2f | %-*s | %10.2f | %#6.3gx | %#5.3gx | %#5.3gx | %-11s |\n", caseColumn,
-                        measured.name.c_str(), own, peerColumn, peer.name.c_str(), other, other / own, peer.bar.floor,
-                        peer.bar.goal, kVerdicts[static_cast<int>(standing)]);
+            std::printf(kRow, caseColumn, measured.name.c_str(), Format("%.2f", own).c_str(), peerColumn,
+                        peer.name.c_str(), Format("%.2f", other).c_str(), FormatRatio(other / own).c_str(),
+                        FormatRatio(peer.bar.floor).c_str(), FormatRatio(peer.bar.goal).c_str(),
+                        kVerdicts[static_cast<int>(standing)]);
             ++counts[standing];
         }
     }
