@@ -1,7 +1,8 @@
 // Textured, z-buffered triangles beside Mesa's llvmpipe. An iteration is a frame: both sides clear their z-buffer, then
 // draw the same triangles in the same order. From back to front every pixel passes the depth test; shuffled, or from
 // front to back, many are hidden. The mesh is what a game draws: a closed, lit surface in perspective, of which the
-// screen shows a part, and whose back hides behind its front.
+// screen shows a part, and whose back hides behind its front. At 32 bits the engine's picture must be llvmpipe's, but
+// for what their different roundings allow.
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/osmesa.h>
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -38,6 +41,7 @@ constexpr int kPixelsPerFrame = 1'000'000;
 constexpr int kSmallArea = 50;
 constexpr int kMiddleArea = 2048;
 constexpr int kLargeArea = 20000;
+constexpr uint32_t kColourBits = 0xFFFFFF;  ///< Of a 32-bit pixel.
 
 struct Shading {
     const char* name;
@@ -53,7 +57,6 @@ constexpr Shading kGouraudBlend{"gouraud+blend", true, 0.3f};
 enum class Order { BackToFront, Shuffled, FrontToBack };
 
 using Triangle = std::array<Lumo3DVertex, 3>;
-using GetTexel = uint32_t (*)(int x, int y);
 
 /// Right-angled triangles of one area, at any place and angle, with about a texel to the pixel.
 std::vector<Triangle> MakeTriangles(int area, const Shading& shading, Order order) {
@@ -87,10 +90,13 @@ std::vector<Triangle> MakeTriangles(int area, const Shading& shading, Order orde
     return triangles;
 }
 
-/// Noise, so that no two neighbouring texels are alike.
-uint32_t GetNoiseTexel(int x, int y) {
-    const auto i = static_cast<uint32_t>(y * kTextureSide + x);
-    return i * i * 2654435761u >> 8;
+/// Smooth colours, so that the neighbouring texel, which the other side's rounding may pick, looks nearly the same.
+uint32_t GetTexel(int x, int y) {
+    const auto wave = [](int position, int periods) {
+        constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+        return static_cast<uint32_t>(std::lround(128 + 96 * std::sin(kTurn * position * periods / kTextureSide)));
+    };
+    return wave(x, 6) << 16 | wave(y, 2) << 8 | wave(x + y, 2);
 }
 
 /// Triangles that share their vertices.
@@ -102,7 +108,7 @@ struct Mesh {
 /// A drawing target and a texture of one format, for the engine.
 class EngineStage {
 public:
-    EngineStage(TexturedFormat format, GetTexel getTexel)
+    explicit EngineStage(TexturedFormat format)
         : layout_(LumoUse565, format != TexturedFormat::Rgb555), depth_(8 * BytesPerPixel(format)) {
         if (depth_ == 8) {
             palette_.SetCount(256);
@@ -118,7 +124,7 @@ public:
         const LumoPixelBuffer texels = texture->GetBuffer();
         for (int y = 0; y < kTextureSide; ++y) {
             for (int x = 0; x < kTextureSide; ++x) {
-                const uint32_t texel = getTexel(x, y);
+                const uint32_t texel = GetTexel(x, y);
                 std::memcpy(texels.GetAddress(x, y), &texel, depth_ / 8);
             }
         }
@@ -139,6 +145,11 @@ public:
         rasterizer_.EndFrame();
     }
 
+    void Clear() {
+        const LumoPixelBuffer picture = target_.GetBuffer();
+        std::memset(picture.pixels, 0, static_cast<size_t>(picture.rowBytes) * picture.height);
+    }
+
     LumoPixelBuffer GetPicture() { return target_.GetBuffer(); }
 
 private:
@@ -153,22 +164,6 @@ private:
     Lumo3DMaterial material_;
     LumoLMRRasterizer rasterizer_;
 };
-
-/// A benchmark that draws nothing would be very fast.
-void RequireCoverage(benchmark::State& state, const LumoPixelBuffer& frame) {
-    int drawn = 0;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) drawn += frame.GetValue(x, y) != 0;
-    if (drawn < kWidth * kHeight / 3) state.SkipWithError("the frame is mostly empty");
-}
-
-void DrawWithEngine(benchmark::State& state, TexturedFormat format, int area, const Shading& shading, Order order) {
-    EngineStage stage(format, GetNoiseTexel);
-    const std::vector<Triangle> triangles = MakeTriangles(area, shading, order);
-    stage.DrawFrame(triangles, shading);
-    for (auto _ : state) stage.DrawFrame(triangles, shading);
-    RequireCoverage(state, stage.GetPicture());
-}
 
 struct MesaVertex {
     std::array<float, 4> position;  ///< In clip space.
@@ -201,11 +196,11 @@ public:
     bool IsReady() const { return context_ != nullptr; }
 
     /// With the nearest texel, lit as the engine lights it: by the diffuse colour and the specular one added.
-    void SetUp(std::vector<MesaVertex> vertices, const Shading& shading, GetTexel getTexel) {
+    void SetUp(std::vector<MesaVertex> vertices, const Shading& shading) {
         vertices_ = std::move(vertices);
         std::vector<uint32_t> texels;
         for (int y = 0; y < kTextureSide; ++y)
-            for (int x = 0; x < kTextureSide; ++x) texels.push_back(getTexel(x, y) | 0xFF000000);
+            for (int x = 0; x < kTextureSide; ++x) texels.push_back(GetTexel(x, y) | 0xFF000000);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSide, kTextureSide, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      texels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -242,8 +237,11 @@ public:
         glFinish();
     }
 
-    LumoPixelBuffer GetPicture() {
-        return {reinterpret_cast<uint8_t*>(frame_.data()), kWidth, kHeight, 32, 4 * kWidth};
+    /// The colour of each pixel, without the alpha that llvmpipe writes.
+    std::vector<uint32_t> GetColours() const {
+        std::vector<uint32_t> colours(frame_);
+        for (uint32_t& colour : colours) colour &= kColourBits;
+        return colours;
     }
 
 private:
@@ -251,21 +249,6 @@ private:
     std::vector<MesaVertex> vertices_;  ///< Which the pipeline reads from where they are.
     std::unique_ptr<osmesa_context, decltype(&OSMesaDestroyContext)> context_;
 };
-
-void DrawWithMesa(benchmark::State& state, int area, const Shading& shading, Order order) {
-    MesaStage stage;
-    if (!stage.IsReady()) return state.SkipWithError("llvmpipe is not available");
-    std::vector<MesaVertex> vertices;
-    for (const Triangle& triangle : MakeTriangles(area, shading, order))
-        for (const Lumo3DVertex& vertex : triangle) vertices.push_back(ToMesa(vertex, shading.transparency));
-    const auto count = static_cast<GLsizei>(vertices.size());
-    stage.SetUp(std::move(vertices), shading, GetNoiseTexel);
-
-    const auto draw = [count] { glDrawArrays(GL_TRIANGLES, 0, count); };
-    stage.DrawFrame(draw);  // Compiles the shaders.
-    for (auto _ : state) stage.DrawFrame(draw);
-    RequireCoverage(state, stage.GetPicture());
-}
 
 // The mesh: a torus of shared vertices, lit from the upper left, tilted toward the eye and so near that it overhangs
 // the screen's sides and bottom. No vertex lies behind the eye, so both sides clip at the screen's edges alone.
@@ -279,15 +262,6 @@ constexpr float kFocalLength = 520;   ///< In pixels.
 constexpr float kLowered = 40;        ///< How far the centre lies below the screen's, in pixels.
 constexpr float kNear = 1, kFar = 5;  ///< The depths that z maps to 0 and 1.
 constexpr float kAmbient = 0.25f;
-
-/// Smooth colours, so that the neighbouring texel that the other rounding may pick looks nearly the same.
-uint32_t GetSmoothTexel(int x, int y) {
-    const auto wave = [](int position, int periods) {
-        constexpr float kTurn = 2 * std::numbers::pi_v<float>;
-        return static_cast<uint32_t>(std::lround(128 + 96 * std::sin(kTurn * position * periods / kTextureSide)));
-    };
-    return wave(x, 6) << 16 | wave(y, 2) << 8 | wave(x + y, 2);
-}
 
 const Mesh& GetMesh() {
     static const Mesh mesh = [] {
@@ -335,100 +309,136 @@ const Mesh& GetMesh() {
     return mesh;
 }
 
-/// Hands llvmpipe the mesh, and returns what draws it.
-auto SetUpMesh(MesaStage& stage) {
+/// What llvmpipe is handed for a scene, and what then draws a frame of it.
+using MesaScene = std::function<std::function<void()>(MesaStage&)>;
+
+MesaScene GetTrianglesForMesa(int area, const Shading& shading, Order order) {
+    return [=](MesaStage& stage) -> std::function<void()> {
+        std::vector<MesaVertex> vertices;
+        for (const Triangle& triangle : MakeTriangles(area, shading, order))
+            for (const Lumo3DVertex& vertex : triangle) vertices.push_back(ToMesa(vertex, shading.transparency));
+        const auto count = static_cast<GLsizei>(vertices.size());
+        stage.SetUp(std::move(vertices), shading);
+        return [count] { glDrawArrays(GL_TRIANGLES, 0, count); };
+    };
+}
+
+/// The mesh's vertices, and the indices of its triangles.
+std::function<void()> SetUpMeshForMesa(MesaStage& stage) {
     const Mesh& mesh = GetMesh();
     std::vector<MesaVertex> vertices;
     for (const Lumo3DVertex& vertex : mesh.vertices) vertices.push_back(ToMesa(vertex, 0));
-    stage.SetUp(std::move(vertices), kGouraud, GetSmoothTexel);
+    stage.SetUp(std::move(vertices), kGouraud);
     return [&mesh] {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * mesh.triangles.size()), GL_UNSIGNED_INT,
                        mesh.triangles.data());
     };
 }
 
-/// llvmpipe's picture of the mesh, made once.
-const std::optional<std::vector<uint32_t>>& GetMeshPictureByMesa() {
-    static const std::optional<std::vector<uint32_t>> picture = []() -> std::optional<std::vector<uint32_t>> {
-        MesaStage stage;
-        if (!stage.IsReady()) return std::nullopt;
-        stage.DrawFrame(SetUpMesh(stage));
-        const LumoPixelBuffer frame = stage.GetPicture();
-        std::vector<uint32_t> colours;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) colours.push_back(frame.GetValue(x, y) & 0xFFFFFF);
-        return colours;
-    }();
-    return picture;
+void DrawWithMesa(benchmark::State& state, const MesaScene& scene) {
+    MesaStage stage;
+    if (!stage.IsReady()) return state.SkipWithError("llvmpipe is not available");
+    const std::function<void()> draw = scene(stage);
+    stage.DrawFrame(draw);  // Compiles the shaders.
+    for (auto _ : state) stage.DrawFrame(draw);
 }
 
-// Where the engine and llvmpipe may part. Either may pick the texel beside the other's, or light it a level apart; the
-// smooth texture keeps that within a few levels. At the outline one may cover a pixel that the other leaves, and where
-// the torus passes before itself one may show the near side's pixel and the other the far side's.
-constexpr int kColourTolerance = 24;         ///< Levels of a channel.
-constexpr double kMostOtherColours = 0.001;  ///< Of the pixels that both cover.
-constexpr double kMostOtherCoverage = 0.01;  ///< Of the pixels that either covers.
+/// llvmpipe's picture of a scene on a cleared frame, made once for each name. Empty without llvmpipe.
+const std::vector<uint32_t>& GetMesaPicture(const std::string& name, const MesaScene& scene) {
+    static std::map<std::string, std::vector<uint32_t>> pictures;
+    const auto [entry, isNew] = pictures.try_emplace(name);
+    if (MesaStage stage; isNew && stage.IsReady()) {
+        stage.DrawFrame(scene(stage));
+        entry->second = stage.GetColours();
+    }
+    return entry->second;
+}
 
-/// Says how the engine's picture of the mesh differs from llvmpipe's beyond the tolerances, if it does.
-std::optional<std::string> CompareMeshPictures(const LumoPixelBuffer& engine, std::span<const uint32_t> mesa) {
-    const auto isCovered = [&](int x, int y) { return mesa[y * kWidth + x] != 0; };
-    // Whether llvmpipe's outline passes within two pixels of one. At the screen's edge it may pass just beyond it.
-    constexpr int kNearOutline = 2;
-    const auto isAtOutline = [&](int x, int y) {
-        for (int dy = -kNearOutline; dy <= kNearOutline; ++dy)
-            for (int dx = -kNearOutline; dx <= kNearOutline; ++dx)
-                if (x + dx >= 0 && x + dx < kWidth && y + dy >= 0 && y + dy < kHeight &&
-                    isCovered(x + dx, y + dy) != isCovered(x, y))
-                    return true;
-        return false;
-    };
-    int covered = 0, both = 0, otherColours = 0, otherCoverage = 0, strays = 0;
+// Where the engine and llvmpipe may part. Either may pick the texel beside the other's, which the smooth texture makes
+// a near colour, and light or blend it a little differently. At an edge, of a triangle or of the picture, one may cover
+// a pixel that the other leaves to what lies behind.
+constexpr int kColourTolerance = 32;  ///< Levels of a channel.
+/// Neighbours inside a triangle are at most about 15 levels apart, and those on either side of its edge mostly more.
+constexpr int kEdgeStep = 16;
+constexpr int kNearEdge = 2;  ///< Pixels. At the screen's side an edge may pass just beyond it.
+
+/// Whether two pixels show different things: one covered and the other not, or colours more than `tolerance` apart.
+bool AreUnlike(uint32_t one, uint32_t other, int tolerance) {
+    if ((one == 0) != (other == 0)) return true;
+    int farthest = 0;
+    for (const int shift : {0, 8, 16})
+        farthest = std::max(farthest, std::abs(int(one >> shift & 0xFF) - int(other >> shift & 0xFF)));
+    return farthest > tolerance;
+}
+
+/// Says how the engine's picture differs from llvmpipe's, if it does beyond the tolerances: in a pixel away from every
+/// edge of llvmpipe's picture, or in more than `mostUnlike` of the pixels that either covers.
+std::optional<std::string> ComparePictures(const LumoPixelBuffer& engine, std::span<const uint32_t> mesa,
+                                           double mostUnlike) {
+    std::vector<bool> isEdge(mesa.size());
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const uint32_t own = engine.GetValue(x, y) & 0xFFFFFF, other = mesa[y * kWidth + x];
-            if (own == 0 && other == 0) continue;
-            ++covered;
-            if ((own == 0) != (other == 0)) {
-                // A hole, or a pixel drawn beyond the outline.
-                ++otherCoverage;
-                strays += isAtOutline(x, y) ? 0 : 1;
-                continue;
-            }
-            ++both;
-            int farthest = 0;
-            for (const int shift : {0, 8, 16})
-                farthest = std::max(farthest, std::abs(int(own >> shift & 0xFF) - int(other >> shift & 0xFF)));
-            otherColours += farthest > kColourTolerance ? 1 : 0;
+            const int at = y * kWidth + x;
+            for (const int next : {x + 1 < kWidth ? at + 1 : at, y + 1 < kHeight ? at + kWidth : at})
+                if (AreUnlike(mesa[at], mesa[next], kEdgeStep)) isEdge[at] = isEdge[next] = true;
         }
     }
-    const auto share = [](int part, int whole) { return whole == 0 ? 1.0 : double(part) / whole; };
+    const auto isNearEdge = [&](int x, int y) {
+        for (int dy = std::max(y - kNearEdge, 0); dy <= std::min(y + kNearEdge, kHeight - 1); ++dy)
+            for (int dx = std::max(x - kNearEdge, 0); dx <= std::min(x + kNearEdge, kWidth - 1); ++dx)
+                if (isEdge[dy * kWidth + dx]) return true;
+        return false;
+    };
+
+    int covered = 0, unlike = 0, strays = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t own = engine.GetValue(x, y) & kColourBits, other = mesa[y * kWidth + x];
+            covered += own != 0 || other != 0 ? 1 : 0;
+            if (!AreUnlike(own, other, kColourTolerance)) continue;
+            ++unlike;
+            if (!isNearEdge(x, y)) ++strays;
+        }
+    }
     const auto of = [](int part, int whole) { return std::to_string(part) + " of " + std::to_string(whole); };
-    if (covered < kWidth * kHeight / 3) return "the mesh covers too little of the screen";
-    if (strays > 0) return std::to_string(strays) + " pixels away from the outline differ in coverage";
-    if (share(otherCoverage, covered) > kMostOtherCoverage)
-        return of(otherCoverage, covered) + " pixels differ in coverage";
-    if (share(otherColours, both) > kMostOtherColours) return of(otherColours, both) + " pixels differ in colour";
+    if (covered < kWidth * kHeight / 3) return "llvmpipe covers too little of the screen";
+    if (strays > 0) return std::to_string(strays) + " pixels away from the edges differ";
+    if (unlike > mostUnlike * covered) return of(unlike, covered) + " pixels differ";
     return std::nullopt;
 }
 
-void DrawMeshWithEngine(benchmark::State& state) {
-    EngineStage stage(TexturedFormat::Rgb32, GetSmoothTexel);
-    const Mesh& mesh = GetMesh();
-    stage.DrawFrame(mesh, kGouraud);
-    for (auto _ : state) stage.DrawFrame(mesh, kGouraud);
+/// The share of the pixels that may differ, almost all along the edges of triangles, of which small ones have many.
+double GetMostUnlike(int area) {
+    if (area == kSmallArea) return 0.25;
+    return area == kMiddleArea ? 0.06 : 0.03;
+}
+constexpr double kMeshMostUnlike = 0.01;
 
-    const std::optional<std::vector<uint32_t>>& mesa = GetMeshPictureByMesa();
-    if (!mesa) return state.SkipWithError("llvmpipe is not available");
-    if (const std::optional<std::string> fault = CompareMeshPictures(stage.GetPicture(), *mesa))
-        state.SkipWithError(("the picture is not llvmpipe's: " + *fault).c_str());
+/// A benchmark that draws nothing would be very fast.
+void RequireCoverage(benchmark::State& state, const LumoPixelBuffer& frame) {
+    int drawn = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) drawn += frame.GetValue(x, y) != 0;
+    if (drawn < kWidth * kHeight / 3) state.SkipWithError("the frame is mostly empty");
 }
 
-void DrawMeshWithMesa(benchmark::State& state) {
-    MesaStage stage;
-    if (!stage.IsReady()) return state.SkipWithError("llvmpipe is not available");
-    const auto draw = SetUpMesh(stage);
-    stage.DrawFrame(draw);  // Compiles the shaders.
-    for (auto _ : state) stage.DrawFrame(draw);
+/// Times the engine's frames, then draws one more on a cleared target. At 32 bits, that must be llvmpipe's picture of
+/// the scene; the other formats hold the texture's low bits, and are only required to draw.
+template <class DrawFrame>
+void DrawWithEngine(benchmark::State& state, TexturedFormat format, DrawFrame drawFrame, const std::string& name,
+                    const MesaScene& scene, double mostUnlike) {
+    EngineStage stage(format);
+    drawFrame(stage);
+    for (auto _ : state) drawFrame(stage);
+    // Blending shows what the frames before left, of which llvmpipe's picture has none.
+    stage.Clear();
+    drawFrame(stage);
+    if (format != TexturedFormat::Rgb32) return RequireCoverage(state, stage.GetPicture());
+
+    const std::vector<uint32_t>& picture = GetMesaPicture(name, scene);
+    if (picture.empty()) return state.SkipWithError("llvmpipe is not available");
+    if (const std::optional<std::string> fault = ComparePictures(stage.GetPicture(), picture, mostUnlike))
+        state.SkipWithError(("the picture is not llvmpipe's: " + *fault).c_str());
 }
 
 /// What a healthy build holds beside llvmpipe: about 15% under the least that the formats of one family reached on the
@@ -494,10 +504,14 @@ const bench::Suite kTriangles([] {
                              const std::string& orderName, Order order) {
         const std::string work = std::string(shading.name) + "/" + std::to_string(area) + orderName;
         const auto [bar, held] = GetBars(work, pixels, shading, area, order);
-        bench::Compare("triangles/" + format + "/" + work,
-                       [=](benchmark::State& state) { DrawWithEngine(state, pixels, area, shading, order); },
-                       {{peer + "/" + work, [=](benchmark::State& state) { DrawWithMesa(state, area, shading, order); },
-                         bar, held}});
+        const MesaScene scene = GetTrianglesForMesa(area, shading, order);
+        const auto drawWithEngine = [=](benchmark::State& state) {
+            const std::vector<Triangle> triangles = MakeTriangles(area, shading, order);
+            const auto drawFrame = [&](EngineStage& stage) { stage.DrawFrame(triangles, shading); };
+            DrawWithEngine(state, pixels, drawFrame, work, scene, GetMostUnlike(area));
+        };
+        bench::Compare("triangles/" + format + "/" + work, drawWithEngine,
+                       {{peer + "/" + work, [=](benchmark::State& state) { DrawWithMesa(state, scene); }, bar, held}});
     };
     for (const auto& [name, format] : kFormats)
         for (const Shading& shading : kShadings)
@@ -512,8 +526,15 @@ const bench::Suite kTriangles([] {
 
     // Its triangles are small, so it shares the goal of the smallest above.
     const Floors& mesh = *std::ranges::find(kFloors, "mesh", &Floors::work);
-    bench::Compare("triangles/32/mesh", DrawMeshWithEngine,
-                   {{peer + "/mesh", DrawMeshWithMesa, {mesh.deep, 3.0}, {mesh.heldDeep, kHeldGoal}}});
+    const auto drawMesh = [](benchmark::State& state) {
+        const auto drawFrame = [](EngineStage& stage) { stage.DrawFrame(GetMesh(), kGouraud); };
+        DrawWithEngine(state, Rgb32, drawFrame, "mesh", SetUpMeshForMesa, kMeshMostUnlike);
+    };
+    bench::Compare("triangles/32/mesh", drawMesh,
+                   {{peer + "/mesh",
+                     [](benchmark::State& state) { DrawWithMesa(state, SetUpMeshForMesa); },
+                     {mesh.deep, 3.0},
+                     {mesh.heldDeep, kHeldGoal}}});
 });
 
 }  // namespace
