@@ -99,6 +99,41 @@ uint32_t GetTexel(int x, int y) {
     return wave(x, 6) << 16 | wave(y, 2) << 8 | wave(x + y, 2);
 }
 
+// The fields of a 16-bit pixel: where the low bit of red, green and blue sits, and how many bits green has.
+constexpr int kRgb565[] = {11, 5, 0, 6};
+constexpr int kRgb555[] = {10, 5, 0, 5};
+
+/// A 32-bit colour as a pixel of the format, with the top bits of each channel. At 8 bits, where a pixel is an index,
+/// it is the low byte.
+uint32_t ToPixel(uint32_t colour, TexturedFormat format) {
+    if (format == TexturedFormat::Rgb32 || format == TexturedFormat::Indexed8) return colour & kColourBits;
+    const int* fields = format == TexturedFormat::Rgb565 ? kRgb565 : kRgb555;
+    const uint32_t red = colour >> 16 & 0xFF, green = colour >> 8 & 0xFF, blue = colour & 0xFF;
+    return red >> 3 << fields[0] | green >> (8 - fields[3]) << fields[1] | blue >> 3 << fields[2];
+}
+
+/// A 32-bit or 16-bit picture's colours at 32 bits, each channel widened by repeating its top bits.
+std::vector<uint32_t> ToColours(const LumoPixelBuffer& picture, TexturedFormat format) {
+    const auto widen = [](uint32_t value, int bits) {
+        value &= (1u << bits) - 1;
+        return (value << (8 - bits) | value >> (2 * bits - 8)) & 0xFF;
+    };
+    std::vector<uint32_t> colours;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint32_t value = picture.GetValue(x, y);
+            if (format == TexturedFormat::Rgb32) {
+                colours.push_back(value & kColourBits);
+                continue;
+            }
+            const int* fields = format == TexturedFormat::Rgb565 ? kRgb565 : kRgb555;
+            colours.push_back(widen(value >> fields[0], 5) << 16 | widen(value >> fields[1], fields[3]) << 8 |
+                              widen(value >> fields[2], 5));
+        }
+    }
+    return colours;
+}
+
 /// Triangles that share their vertices.
 struct Mesh {
     std::vector<Lumo3DVertex> vertices;
@@ -124,7 +159,7 @@ public:
         const LumoPixelBuffer texels = texture->GetBuffer();
         for (int y = 0; y < kTextureSide; ++y) {
             for (int x = 0; x < kTextureSide; ++x) {
-                const uint32_t texel = GetTexel(x, y);
+                const uint32_t texel = ToPixel(GetTexel(x, y), format);
                 std::memcpy(texels.GetAddress(x, y), &texel, depth_ / 8);
             }
         }
@@ -357,7 +392,9 @@ const std::vector<uint32_t>& GetMesaPicture(const std::string& name, const MesaS
 // Where the engine and llvmpipe may part. Either may pick the texel beside the other's, which the smooth texture makes
 // a near colour, and light or blend it a little differently. At an edge, of a triangle or of the picture, one may cover
 // a pixel that the other leaves to what lies behind.
-constexpr int kColourTolerance = 32;  ///< Levels of a channel.
+/// Levels of a channel. At 16 bits the texel, the light and their product are each cut to 5 or 6 bits.
+constexpr int kColourTolerance = 32;
+constexpr int kColourTolerance16 = 48;
 /// Neighbours inside a triangle are at most about 15 levels apart, and those on either side of its edge mostly more.
 constexpr int kEdgeStep = 16;
 constexpr int kNearEdge = 2;  ///< Pixels. At the screen's side an edge may pass just beyond it.
@@ -371,10 +408,10 @@ bool AreUnlike(uint32_t one, uint32_t other, int tolerance) {
     return farthest > tolerance;
 }
 
-/// Says how the engine's picture differs from llvmpipe's, if it does beyond the tolerances: in a pixel away from every
+/// Says how the engine's picture differs from llvmpipe's, if it does beyond `tolerance`: in a pixel away from every
 /// edge of llvmpipe's picture, or in more than `mostUnlike` of the pixels that either covers.
-std::optional<std::string> ComparePictures(const LumoPixelBuffer& engine, std::span<const uint32_t> mesa,
-                                           double mostUnlike) {
+std::optional<std::string> ComparePictures(std::span<const uint32_t> engine, std::span<const uint32_t> mesa,
+                                           int tolerance, double mostUnlike) {
     std::vector<bool> isEdge(mesa.size());
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
@@ -393,9 +430,9 @@ std::optional<std::string> ComparePictures(const LumoPixelBuffer& engine, std::s
     int covered = 0, unlike = 0, strays = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const uint32_t own = engine.GetValue(x, y) & kColourBits, other = mesa[y * kWidth + x];
+            const uint32_t own = engine[y * kWidth + x], other = mesa[y * kWidth + x];
             covered += own != 0 || other != 0 ? 1 : 0;
-            if (!AreUnlike(own, other, kColourTolerance)) continue;
+            if (!AreUnlike(own, other, tolerance)) continue;
             ++unlike;
             if (!isNearEdge(x, y)) ++strays;
         }
@@ -422,8 +459,8 @@ void RequireCoverage(benchmark::State& state, const LumoPixelBuffer& frame) {
     if (drawn < kWidth * kHeight / 3) state.SkipWithError("the frame is mostly empty");
 }
 
-/// Times the engine's frames, then draws one more on a cleared target. At 32 bits, that must be llvmpipe's picture of
-/// the scene; the other formats hold the texture's low bits, and are only required to draw.
+/// Times the engine's frames, then draws one more on a cleared target. At 16 and 32 bits, that must be llvmpipe's
+/// picture of the scene; at 8 bits, whose palette is far coarser, it need only cover a third of the frame.
 template <class DrawFrame>
 void DrawWithEngine(benchmark::State& state, TexturedFormat format, DrawFrame drawFrame, const std::string& name,
                     const MesaScene& scene, double mostUnlike) {
@@ -433,11 +470,13 @@ void DrawWithEngine(benchmark::State& state, TexturedFormat format, DrawFrame dr
     // Blending shows what the frames before left, of which llvmpipe's picture has none.
     stage.Clear();
     drawFrame(stage);
-    if (format != TexturedFormat::Rgb32) return RequireCoverage(state, stage.GetPicture());
+    if (format == TexturedFormat::Indexed8) return RequireCoverage(state, stage.GetPicture());
 
     const std::vector<uint32_t>& picture = GetMesaPicture(name, scene);
     if (picture.empty()) return state.SkipWithError("llvmpipe is not available");
-    if (const std::optional<std::string> fault = ComparePictures(stage.GetPicture(), picture, mostUnlike))
+    if (const std::optional<std::string> fault =
+            ComparePictures(ToColours(stage.GetPicture(), format), picture,
+                            format == TexturedFormat::Rgb32 ? kColourTolerance : kColourTolerance16, mostUnlike))
         state.SkipWithError(("the picture is not llvmpipe's: " + *fault).c_str());
 }
 
