@@ -382,7 +382,8 @@ void DrawWithMesa(benchmark::State& state, const MesaScene& scene) {
 const std::vector<uint32_t>& GetMesaPicture(const std::string& name, const MesaScene& scene) {
     static std::map<std::string, std::vector<uint32_t>> pictures;
     const auto [entry, isNew] = pictures.try_emplace(name);
-    if (MesaStage stage; isNew && stage.IsReady()) {
+    if (!isNew) return entry->second;
+    if (MesaStage stage; stage.IsReady()) {
         stage.DrawFrame(scene(stage));
         entry->second = stage.GetColours();
     }
