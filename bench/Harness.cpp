@@ -115,7 +115,7 @@ std::string Format(const char* format, double value) {
 /// A ratio to three digits, as "0.873x", "15.5x" or "120x".
 std::string FormatRatio(double ratio) { return Format(ratio < 100 ? "%#.3gx" : "%.0fx", ratio); }
 
-/// Prints a Markdown table of every pair, and returns how many of them stand so.
+/// Prints a Markdown table of every pair, and counts the pairs by their standing.
 std::map<Standing, int> PrintComparisons(const BestTimes& times) {
     static constexpr const char* kVerdicts[] = {"meets goal", "below goal", "UNDER FLOOR"};
     size_t caseWidth = 4, peerWidth = 4;
