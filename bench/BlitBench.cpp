@@ -45,7 +45,7 @@ struct Stage {
         for (int y = 0; y < kDiscSize; ++y) {
             for (int x = 0; x < kDiscSize; ++x) {
                 uint32_t value = key;
-                const uint32_t square = (x / kSquareSize * 37 + y / kSquareSize * 101) * 0x01234567 & colorBits;
+                const uint32_t square = (x / kSquareSize * 37u + y / kSquareSize * 101u) * 0x01234567u & colorBits;
                 while (IsOpaque(x, y) && value == key) value = flat ? square ^ (square == key) : random() & colorBits;
                 std::memcpy(disc.GetBuffer().GetAddress(x, y), &value, depth / 8);
             }
