@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <pixman.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -44,7 +45,7 @@ struct Stage {
         for (int y = 0; y < kDiscSize; ++y) {
             for (int x = 0; x < kDiscSize; ++x) {
                 uint32_t value = key;
-                const uint32_t square = (x / kSquareSize * 37 + y / kSquareSize * 101) * 0x01234567 & colorBits;
+                const uint32_t square = (x / kSquareSize * 37u + y / kSquareSize * 101u) * 0x01234567u & colorBits;
                 while (IsOpaque(x, y) && value == key) value = flat ? square ^ (square == key) : random() & colorBits;
                 std::memcpy(disc.GetBuffer().GetAddress(x, y), &value, depth / 8);
             }
@@ -160,21 +161,31 @@ bench::Body CopyScreen(int depth, Copy copy) {
     };
 }
 
+// The floors are about 15% under the least that the machines of docs/performance.md reached, rounded down; a list's
+// entries are for 8, 16 and 32 bits.
 const bench::Suite kBlits([] {
     const auto name = [](const char* work, int depth) { return work + ('/' + std::to_string(depth)); };
+    const auto at = [](int depth, std::array<double, 3> floors) { return floors[depth / 16]; };
     for (const int depth : {8, 16, 32})
         bench::Compare(name("blit/keyed", depth), DrawWithEngine(depth, Work::Keyed),
-                       {{name("SDL/key", depth), DrawWithSdl(depth, Work::Keyed), 2}});
+                       {{name("SDL/key", depth),
+                         DrawWithSdl(depth, Work::Keyed),
+                         {at(depth, {12, 6.7, 2.7}), depth == 32 ? 4.0 : 2.0}}});
     for (const int depth : {8, 16, 32})
         bench::Compare(name("blit/compiled", depth), DrawWithEngine(depth, Work::Compiled),
-                       {{name("SDL/RLE", depth), DrawWithSdl(depth, Work::Compiled), 0.9}});
+                       {{name("SDL/RLE", depth),
+                         DrawWithSdl(depth, Work::Compiled),
+                         {at(depth, {1.0, 0.93, 0.73}), depth == 32 ? 1.1 : 0.9}}});
     // A flat disc is mostly fills and masked groups, of which the noise has none.
     for (const int depth : {8, 16, 32})
         bench::Compare(name("blit/compiled flat", depth), DrawWithEngine(depth, Work::Compiled, true),
-                       {{name("SDL/RLE flat", depth), DrawWithSdl(depth, Work::Compiled, true), 1.2}});
+                       {{name("SDL/RLE flat", depth),
+                         DrawWithSdl(depth, Work::Compiled, true),
+                         {at(depth, {1.4, 2.3, 2.1}), 1.2}}});
     for (const int depth : {16, 32}) {
-        std::vector<bench::Peer> peers{{name("SDL/key and alpha", depth), DrawWithSdl(depth, Work::Blended), 8}};
-        if (depth == 32) peers.push_back({name("pixman/OVER", depth), BlendWithPixman, 1});
+        std::vector<bench::Peer> peers{
+            {name("SDL/key and alpha", depth), DrawWithSdl(depth, Work::Blended), {at(depth, {0, 37, 21}), 8}}};
+        if (depth == 32) peers.push_back({name("pixman/OVER", depth), BlendWithPixman, {1.8, 1}});
         bench::Compare(name("blit/blended", depth), DrawWithEngine(depth, Work::Blended), peers);
     }
 
@@ -185,7 +196,7 @@ const bench::Suite kBlits([] {
     };
     for (const int depth : {8, 16, 32})
         bench::Compare(name("blit/plain", depth), CopyScreen(depth, draw),
-                       {{name("memcpy", depth), CopyScreen(depth, copyBytes), 0.8}});
+                       {{name("memcpy", depth), CopyScreen(depth, copyBytes), {at(depth, {0.81, 0.82, 0.8}), 0.8}}});
 });
 
 }  // namespace

@@ -30,8 +30,9 @@ void OpenAndFindAll(benchmark::State& state, int count) {
 }
 
 const bench::Suite kDataFiles([] {
-    bench::Compare("data file/find 20,000 by name", [](benchmark::State& state) { OpenAndFindAll(state, 20'000); },
-                   {{"the same with 2,000", [](benchmark::State& state) { OpenAndFindAll(state, 2'000); }, 1 / 15.0}});
+    bench::Compare(
+        "data file/find 20,000 by name", [](benchmark::State& state) { OpenAndFindAll(state, 20'000); },
+        {{"the same with 2,000", [](benchmark::State& state) { OpenAndFindAll(state, 2'000); }, {0.082, 1 / 15.0}}});
 });
 
 }  // namespace

@@ -98,26 +98,54 @@ void Register(const std::string& name, const Body& body, bool once) {
     }
 }
 
-/// Prints a Markdown table, and returns how many of its rows fall short.
-int PrintComparisons(const BestTimes& times) {
-    constexpr const char* kHeading = "| %-38s | %10s | %-34s | %10s | %7s | %7s |\n";
-    const auto rule = [](size_t length) { return std::string(length - 1, '-') + ':'; };
-    std::printf(kHeading, "case", "time (us)", "peer", "time (us)", "ratio", "target");
-    std::printf(kHeading, std::string(38, '-').c_str(), rule(10).c_str(), std::string(34, '-').c_str(),
-                rule(10).c_str(), rule(7).c_str(), rule(7).c_str());
+/// How a ratio stands against its bar.
+enum class Standing { MeetsGoal, BelowGoal, UnderFloor };
 
-    int shortfalls = 0;
+Standing Judge(double ratio, const Bar& bar) {
+    if (ratio < bar.floor) return Standing::UnderFloor;
+    return ratio < bar.goal ? Standing::BelowGoal : Standing::MeetsGoal;
+}
+
+std::string Format(const char* format, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+/// A ratio to three digits, as "0.873x", "15.5x" or "120x".
+std::string FormatRatio(double ratio) { return Format(ratio < 100 ? "%#.3gx" : "%.0fx", ratio); }
+
+/// Prints a Markdown table of every pair, and counts the pairs by their standing.
+std::map<Standing, int> PrintComparisons(const BestTimes& times) {
+    static constexpr const char* kVerdicts[] = {"meets goal", "below goal", "UNDER FLOOR"};
+    size_t caseWidth = 4, peerWidth = 4;
+    for (const Case& measured : cases) {
+        caseWidth = std::max(caseWidth, measured.name.size());
+        for (const Peer& peer : measured.peers) peerWidth = std::max(peerWidth, peer.name.size());
+    }
+    const int caseColumn = static_cast<int>(caseWidth), peerColumn = static_cast<int>(peerWidth);
+    const auto rule = [](size_t length) { return std::string(length - 1, '-') + ':'; };
+    constexpr const char* kRow = "| %-*s | %10s | %-*s | %10s | %7s | %7s | %7s | %-11s |\n";
+    std::printf(kRow, caseColumn, "case", "time (us)", peerColumn, "peer", "time (us)", "ratio", "floor", "goal",
+                "verdict");
+    std::printf(kRow, caseColumn, std::string(caseWidth, '-').c_str(), rule(10).c_str(), peerColumn,
+                std::string(peerWidth, '-').c_str(), rule(10).c_str(), rule(7).c_str(), rule(7).c_str(),
+                rule(7).c_str(), std::string(11, '-').c_str());
+
+    std::map<Standing, int> counts;
     for (const Case& measured : cases) {
         for (const Peer& peer : measured.peers) {
             const double own = times.GetMicroseconds(measured.name);
             const double other = times.GetMicroseconds(peer.name);
-            const bool reached = other / own >= peer.target;
-            std::printf("| %-38s | %10.2f | %-34s | %10.2f | %#6.3gx | %6.2gx |%s\n", measured.name.c_str(), own,
-                        peer.name.c_str(), other, other / own, peer.target, reached ? "" : " FALLS SHORT");
-            shortfalls += reached ? 0 : 1;
+            const Standing standing = Judge(other / own, peer.bar);
+            std::printf(kRow, caseColumn, measured.name.c_str(), Format("%.2f", own).c_str(), peerColumn,
+                        peer.name.c_str(), Format("%.2f", other).c_str(), FormatRatio(other / own).c_str(),
+                        FormatRatio(peer.bar.floor).c_str(), FormatRatio(peer.bar.goal).c_str(),
+                        kVerdicts[static_cast<int>(standing)]);
+            ++counts[standing];
         }
     }
-    return shortfalls;
+    return counts;
 }
 
 /// Holds the engine's wide loops to the instruction set of this name and those below it, as on a processor that has no
@@ -132,12 +160,12 @@ bool HoldTarget(std::string_view name) {
     return false;
 }
 
-/// Keeps the pairs that are measured while the engine is held, each with its held target.
+/// Keeps the pairs that are measured while the engine is held, each with its held bar.
 void KeepHeldPairs(std::string_view held) {
     for (Case& measured : cases) {
         measured.name += "@" + std::string(held);
-        std::erase_if(measured.peers, [](const Peer& peer) { return peer.heldTarget == 0; });
-        for (Peer& peer : measured.peers) peer.target = peer.heldTarget;
+        std::erase_if(measured.peers, [](const Peer& peer) { return peer.held.goal == 0; });
+        for (Peer& peer : measured.peers) peer.bar = peer.held;
     }
     std::erase_if(cases, [](const Case& measured) { return measured.peers.empty(); });
 }
@@ -176,9 +204,11 @@ int Run(std::string_view filter, bool once) {
         std::printf("%zu cases and %zu peers ran.\n", cases.size(), peerNames.size());
         return EXIT_SUCCESS;
     }
-    const int shortfalls = PrintComparisons(times);
-    if (shortfalls > 0) std::printf("\n%d short of the target.\n", shortfalls);
-    return shortfalls > 0 ? EXIT_FAILURE : EXIT_SUCCESS;
+    if (held) std::printf("\nHeld to %s:\n\n", held);
+    std::map<Standing, int> counts = PrintComparisons(times);
+    if (counts[Standing::BelowGoal] > 0) std::printf("\n%d below the goal.\n", counts[Standing::BelowGoal]);
+    if (counts[Standing::UnderFloor] > 0) std::printf("\n%d under the floor.\n", counts[Standing::UnderFloor]);
+    return counts[Standing::UnderFloor] > 0 ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 }  // namespace

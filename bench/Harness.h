@@ -9,7 +9,7 @@
 /// Measures the engine beside other implementations of the same work. A source file in this folder adds its cases so:
 ///
 ///     const bench::Suite kCopies([] {
-///         bench::Compare("copy/plain", CopyWithEngine, {{"memcpy/640x480", CopyWithMemcpy, 0.8}});
+///         bench::Compare("copy/plain", CopyWithEngine, {{"memcpy/640x480", CopyWithMemcpy, {0.85, 1}}});
 ///     });
 namespace bench {
 
@@ -17,13 +17,22 @@ namespace bench {
 /// and the process-wide objects are torn down after it. `state.SkipWithError` fails the run.
 using Body = std::function<void(benchmark::State& state)>;
 
+/// What the peer's time divided by the case's should be.
+struct Bar {
+    /// The least that a healthy build reaches on every machine in docs/performance.md, with room for the noise of a
+    /// loaded one. A ratio under it fails the run.
+    double floor = 0;
+    /// What the engine is meant to reach. A ratio under it is reported, and fails nothing.
+    double goal = 0;
+};
+
 struct Peer {
     std::string name;  ///< Peers of one name are measured once, whichever cases they stand beside.
     Body body;         ///< One iteration does the work of one of the case's.
-    double target;     ///< The least that the peer's time divided by the case's may be.
-    /// The least ratio while the engine is held to the instruction set named by PADDOCK_TARGET (see bench.sh), which
-    /// only the pairs that have one are measured at. The peer reads its own holds from the environment.
-    double heldTarget = 0;
+    Bar bar;
+    /// The bar while the engine is held to the instruction set named by PADDOCK_TARGET (see bench.sh), which only the
+    /// pairs that have one are measured at. The peer reads its own holds from the environment.
+    Bar held = {};
 };
 
 void Compare(std::string name, Body body, std::vector<Peer> peers);

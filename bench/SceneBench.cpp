@@ -79,7 +79,7 @@ bench::Body In(LumoRenderMode mode) {
 
 const bench::Suite kFrames([] {
     bench::Compare("frame/200 sprites/mode 3", In(LumoRenderMode::ChangedParts),
-                   {{"frame/200 sprites/mode 0", In(LumoRenderMode::Full), 10}});
+                   {{"frame/200 sprites/mode 0", In(LumoRenderMode::Full), {10, 10}}});
 });
 
 }  // namespace
