@@ -375,17 +375,18 @@ TEST_F(MovieSoundTest, KeepsWhatItHoldsWhenALongPacketComes) {
 }
 
 TEST_F(MovieSoundTest, AllocatesAndFreesNothingWhileTheMixerIsHeld) {
-    // The windows grow, read ahead, let go of what was heard, and start again at a jump back and at the loop. Nothing
-    // records the mix, which would allocate for itself.
-    OpenCounting(40);
+    // The windows grow from nothing as the movie opens, read ahead, let go of what was heard, and start again at a jump
+    // back and at the loop, and go with the movie. Nothing records the mix, which would allocate for itself.
     std::mutex& mixer = *Mixer::Get()->Lock().mutex();
     const size_t heapCalls = HeapCallsWhileHeld(mixer, [this] {
+        OpenCounting(40);
         Run(3'000);
         EXPECT_EQ(movie_->CurrentFrame(), 30);
         movie_->GoToFrame(10);
         Run(3'500);
+        EXPECT_EQ(movie_->CurrentFrame(), 5);
+        movie_.reset();
     });
-    EXPECT_EQ(movie_->CurrentFrame(), 5);
     EXPECT_EQ(heapCalls, 0U);
 }
 
