@@ -363,8 +363,8 @@ TEST_F(MovieSoundTest, EndsOnceWhenThePlayerStaysOnTheLastFrame) {
 
 TEST_F(MovieSoundTest, KeepsWhatItHoldsWhenALongPacketComes) {
     // When the last packet is read ahead, at frame 39, the first track holds its frames 26,400 to 47,200 in a ring of
-    // 32,768 frames, so across its end. The 12,800 frames of that packet take a ring twice as large, which holds each
-    // of them at another place.
+    // 32,768 frames, so across its end. The 12,800 frames of that packet need a ring twice as large, in which those
+    // from 32,768 on have another place.
     OpenCounting(60, false, 12'000);
     Run(50);
     for (int shown = 0; shown < 59; ++shown) {
