@@ -33,8 +33,8 @@ std::error_code SetOutputFormat(const WaveFormat& format);
 /// faster or slower.
 ///
 /// A host device pulls that stream on a thread of its own. Without one the mixer follows the platform clock: whenever
-/// it is touched, it first plays the time that has passed. Either way sound goes on while nobody calls it. The mixer
-/// and its voices allocate and free nothing while the mixer is held, except for a recording.
+/// it is touched, it first plays the time that has passed. Either way sound goes on while nobody calls it. The mixer,
+/// its voices and a movie's sound track allocate and free nothing while the mixer is held, except for a recording.
 class Mixer {
 public:
     static constexpr uint32_t kDefaultRate = 22050;

@@ -1,7 +1,9 @@
 #include "platform/video/MovieSoundTrack.h"
 
 #include <algorithm>
-#include <deque>
+#include <bit>
+#include <cassert>
+#include <vector>
 
 #include "platform/audio/Mixer.h"
 #include "platform/system/LittleEndian.h"
@@ -14,22 +16,64 @@ constexpr uint64_t kMaxWindowFrames = 1 << 20;
 
 }  // namespace
 
-/// Endless, and silent outside the frames that it holds. Changed only under the mixer's lock.
+/// Endless, and silent outside the frames that it holds. The device's thread reads it with the mixer held, so nothing
+/// that changes it while the mixer is held allocates or frees: the frame at `index` lives at `index` modulo the size of
+/// a ring, and letting go of frames only moves the bounds. A ring that is too small is made larger while the mixer is
+/// not held.
 class MovieSoundTrack::Window final : public SampleSource {
 public:
     explicit Window(uint32_t sampleRate) : sampleRate_(sampleRate) {}
 
     uint32_t SampleRate() const override { return sampleRate_; }
     uint64_t FrameCount() const override { return INT64_MAX; }
+    // Before the start the difference wraps far past the length.
     StereoFrame Frame(uint64_t index) override {
-        return index >= start && index - start < frames.size() ? frames[index - start] : StereoFrame();
+        return index - start_ < length_ ? ring_[index & mask_] : StereoFrame();
     }
 
-    uint64_t start = 0;
-    std::deque<StereoFrame> frames;
+    /// The first frame held, or the one that the frames yet to be held start from.
+    uint64_t Start() const { return start_; }
+
+    /// A ring with room for `length` frames from the start when the present one has less, else none. It allocates, so
+    /// the mixer must not be held.
+    std::vector<StereoFrame> RingFor(uint64_t length) const {
+        return length <= ring_.size() ? std::vector<StereoFrame>() : std::vector<StereoFrame>(std::bit_ceil(length));
+    }
+    /// Moves the frames held into `ring` and keeps that, leaving `ring` with the old storage, to be freed once the
+    /// mixer is let go.
+    void Use(std::vector<StereoFrame>& ring) {
+        assert(std::has_single_bit(ring.size()) && ring.size() >= length_);
+        const uint64_t mask = ring.size() - 1;
+        for (uint64_t index = start_; index < start_ + length_; ++index) ring[index & mask] = ring_[index & mask_];
+        ring_.swap(ring);
+        mask_ = mask;
+    }
+
+    /// Holds silence up to `end`, where the next frame goes.
+    void PadTo(uint64_t end) {
+        assert(end >= start_ + length_ && end - start_ <= ring_.size());
+        for (uint64_t index = start_ + length_; index < end; ++index) ring_[index & mask_] = StereoFrame();
+        length_ = end - start_;
+    }
+    void Append(StereoFrame frame) {
+        assert(length_ < ring_.size());
+        ring_[(start_ + length_++) & mask_] = frame;
+    }
+
+    /// Lets go of the frames before `start`, which is later than the present one.
+    void StartAt(uint64_t start) {
+        length_ -= std::min(start - start_, length_);
+        start_ = start;
+    }
+    void Clear() { start_ = length_ = 0; }
 
 private:
     const uint32_t sampleRate_;
+    /// Its size is a power of two, or none.
+    std::vector<StereoFrame> ring_;
+    uint64_t mask_ = 0;
+    uint64_t start_ = 0;
+    uint64_t length_ = 0;
 };
 
 std::unique_ptr<MovieSoundTrack> MovieSoundTrack::Open(const AVStream& stream) {
@@ -64,7 +108,7 @@ void MovieSoundTrack::Add(const AVPacket& packet) {
     if (count > kMaxWindowFrames) return;
     const uint64_t first = nextFrame_;
     nextFrame_ += count;
-    if (nextFrame_ <= window_->start || nextFrame_ - window_->start > kMaxWindowFrames) return;
+    if (nextFrame_ <= window_->Start() || nextFrame_ - window_->Start() > kMaxWindowFrames) return;
 
     const uint8_t* samples = packet.data;
     AvPointer<AVFrame> unpacked;
@@ -74,27 +118,27 @@ void MovieSoundTrack::Add(const AVPacket& packet) {
         samples = unpacked->data[0];
     }
 
+    // Only the movie moves the window, so the room that it needs is known before the mixer is held. Declared first,
+    // the old ring is freed after the lock is let go.
+    std::vector<StereoFrame> ring = window_->RingFor(nextFrame_ - window_->Start());
     const auto lock = Mixer::Get()->Lock();
-    const uint64_t from = std::max(first, window_->start);
-    window_->frames.resize(from - window_->start);
+    if (!ring.empty()) window_->Use(ring);
+    const uint64_t from = std::max(first, window_->Start());
+    window_->PadTo(from);
     for (uint64_t frame = from; frame < nextFrame_; ++frame)
-        window_->frames.push_back(DecodeFrame(format_, samples + (frame - first) * frameSize));
+        window_->Append(DecodeFrame(format_, samples + (frame - first) * frameSize));
 }
 
 void MovieSoundTrack::DropBefore(int64_t time) {
     const uint64_t start = FrameAt(time);
-    if (start <= window_->start) return;
+    if (start <= window_->Start()) return;
     const auto lock = Mixer::Get()->Lock();
-    auto& frames = window_->frames;
-    const auto count = static_cast<ptrdiff_t>(std::min<uint64_t>(start - window_->start, frames.size()));
-    frames.erase(frames.begin(), frames.begin() + count);
-    window_->start = start;
+    window_->StartAt(start);
 }
 
 void MovieSoundTrack::Rewind() {
     const auto lock = Mixer::Get()->Lock();
-    window_->frames.clear();
-    window_->start = 0;
+    window_->Clear();
     nextFrame_ = 0;
 }
 

@@ -9,7 +9,8 @@
 namespace platform {
 
 /// One sound track: a window of decoded samples that moves along the movie, and the voice that plays it. Times are
-/// microseconds from the start of the movie.
+/// microseconds from the start of the movie. The window takes memory and gives it back only while the mixer is not
+/// held.
 class MovieSoundTrack {
 public:
     /// Gives none for a track that cannot be played.

@@ -8,6 +8,7 @@
 #include "platform/audio/SoundDriver.h"
 #include "platform/system/File.h"
 #include "sample/writers/WaveWriter.h"
+#include "support/Allocations.h"
 #include "support/Files.h"
 #include "support/Listen.h"
 
@@ -297,13 +298,15 @@ TEST_F(MovieTest, SlowPlayerCatchesUpOrSlowsTheMovie) {
 
 class MovieSoundTest : public MovieTest {
 protected:
-    /// Opens a movie whose sound, during each frame, stands at 256 times one more than the frame's number.
-    void OpenCounting(int frameCount, bool noSkip = false) {
+    /// Opens a movie whose sound, during each frame, stands at 256 times one more than the frame's number. The last
+    /// frame carries `tail` more frames of the first track, at its own level.
+    void OpenCounting(int frameCount, bool noSkip = false, size_t tail = 0) {
         MovieSource source = PatchworkMovie(8, 8, frameCount);
         // Two tracks that add up to it.
         source.tracks = {{.format = {8000, 8, 1}, .packed = true}, {.format = {11000, 8, 1}, .packed = false}};
         for (int frame = 0; frame < frameCount; ++frame)
             source.tracks[0].samples.resize(800 * (frame + 1), 128 + frame);
+        source.tracks[0].samples.resize(source.tracks[0].samples.size() + tail, 128 + frameCount - 1);
         source.tracks[1].samples.resize(1100 * frameCount, 129);
         Open(source, {.noSkip = noSkip, .soundDriver = driver_.get()});
     }
@@ -356,6 +359,35 @@ TEST_F(MovieSoundTest, EndsOnceWhenThePlayerStaysOnTheLastFrame) {
     for (int i = 0; i < 500; ++i, Wait(1)) movie_->IsFrameDue();
     const Heard heard{Mixer::Get()->TakeRecording(), Mixer::kDefaultRate};
     EXPECT_NEAR(heard.SoundingFrames(), 0.15 * Mixer::kDefaultRate, 2);
+}
+
+TEST_F(MovieSoundTest, KeepsWhatItHoldsWhenALongPacketComes) {
+    // When the last packet is read ahead, at frame 39, the first track holds its frames 26,400 to 47,200 in a ring of
+    // 32,768 frames, so across its end. The 12,800 frames of that packet need a ring twice as large, in which those
+    // from 32,768 on have another place.
+    OpenCounting(60, false, 12'000);
+    Run(50);
+    for (int shown = 0; shown < 59; ++shown) {
+        ASSERT_EQ(movie_->CurrentFrame(), shown + 1);
+        ASSERT_EQ(HeardFrame(), shown);
+        Run(99);
+    }
+}
+
+TEST_F(MovieSoundTest, AllocatesAndFreesNothingWhileTheMixerIsHeld) {
+    // The windows grow from nothing as the movie opens, read ahead, let go of what was heard, and start again at a jump
+    // back and at the loop, and go with the movie. Nothing records the mix, which would allocate for itself.
+    std::mutex& mixer = *Mixer::Get()->Lock().mutex();
+    const size_t heapCalls = HeapCallsWhileHeld(mixer, [this] {
+        OpenCounting(40);
+        Run(3'000);
+        EXPECT_EQ(movie_->CurrentFrame(), 30);
+        movie_->GoToFrame(10);
+        Run(3'500);
+        EXPECT_EQ(movie_->CurrentFrame(), 5);
+        movie_.reset();
+    });
+    EXPECT_EQ(heapCalls, 0U);
 }
 
 }  // namespace
