@@ -330,6 +330,24 @@ TEST(TexturedMembersTest, HostileVerticesStayInsideTheDrawingArea) {
     });
 }
 
+// Row 0 of this triangle runs from a depth of 2^32 - 1 (-2^-32 wraps round) to one of 0 (1.0 wraps round) in 2 pixels.
+// The step is (1 - 2^32) / 2 truncated toward zero, 1 - 2^31, so the second pixel's depth is 2^31 and its entry 0x8000.
+// The first pixel's entry would be 0xFFFF, which the cleared z-buffer keeps out, and row 1 lies at 2^32 - 1 throughout.
+TEST(TexturedMembersTest, DepthsOutsideTheirRangeStepAlikeOnEveryTarget) {
+    ForEachInstructionSet([] {
+        RasterScene scene(TexturedFormat::Rgb32, 3, 3);
+        RasterScene::Paint(scene.target, [](uint32_t) { return 0; });
+        scene.MakeTexture(1, 1, [](uint32_t) { return 0x123456; });
+        LumoLMRRasterizer rasterizer;
+        scene.Begin(rasterizer);
+        Fan triangle{{.x = 0, .y = 0, .z = -0x1p-32f}, {.x = 2, .y = 0, .z = 1}, {.x = 0, .y = 2, .z = -0x1p-32f}};
+        rasterizer.DrawElement({&scene.material, triangle});
+        EXPECT_THAT(rasterizer.GetZBuffer(), testing::ElementsAre(0xFFFF, 0x8000, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                                  0xFFFF, 0xFFFF));
+        EXPECT_THAT(scene.GetPixels(), testing::ElementsAre(0, 0x123456, 0, 0, 0, 0, 0, 0, 0));
+    });
+}
+
 TEST(TexturedMembersTest, ADivisorOfZeroCountsAsOne) {
     ForEachInstructionSet([] {
         RasterScene scene(TexturedFormat::Rgb32, 4, 4);

@@ -25,14 +25,26 @@ using Mask = hn::Mask<decltype(kInts)>;
 HWY_INLINE Ints SplatInt(int64_t value) { return hn::Set(kInts, static_cast<int32_t>(value)); }
 HWY_INLINE Doubles ToDoubles(Ints ints) { return hn::PromoteTo(kDoubles, ints); }
 
-/// What `Divisor` does, in each lane, except that a divisor of 0 counts as 1.
+/// The low 32 bits of whole numbers below 2^51 in magnitude, as a cast of each to an integer keeps them. Added to
+/// 1.5 x 2^52, a number's two's complement fills the low bits of the sum's mantissa. A demotion would saturate instead,
+/// and on each target at another bound.
+HWY_INLINE Ints KeepLowBits(Doubles wholes) {
+    constexpr double kLowBitsInMantissa = 0x1.8p52;
+    const hn::Rebind<uint64_t, decltype(kDoubles)> words;
+    const auto sums = hn::BitCast(words, wholes + hn::Set(kDoubles, kLowBitsInMantissa));
+    return hn::BitCast(kInts, hn::TruncateTo(hn::Rebind<uint32_t, decltype(kDoubles)>(), sums));
+}
+
+/// What `Divisor` does, in each lane, except that a divisor of 0 counts as 1: the quotient is truncated toward zero and
+/// keeps its low 32 bits, on every target.
 class Divisors {
 public:
     HWY_INLINE explicit Divisors(Ints divisors)
         : reciprocals_(hn::Set(kDoubles, Divisor::kBias) /
                        ToDoubles(hn::IfThenElse(divisors == SplatInt(0), SplatInt(1), divisors))) {}
 
-    HWY_INLINE Ints Divide(Doubles dividends) const { return hn::DemoteTo(kInts, dividends * reciprocals_); }
+    /// The dividends are below 2^34 in magnitude, and so are their quotients.
+    HWY_INLINE Ints Divide(Doubles dividends) const { return KeepLowBits(hn::Trunc(dividends * reciprocals_)); }
     HWY_INLINE Ints Divide(Ints dividends) const { return Divide(ToDoubles(dividends)); }
 
 private:
