@@ -371,8 +371,8 @@ TEST(TexturedMembersTest, DepthsOutsideTheirRangeStepAlikeOnEveryTarget) {
         scene.Begin(rasterizer);
         Fan triangle{{.x = 0, .y = 0, .z = -0x1p-32f}, {.x = 2, .y = 0, .z = 1}, {.x = 0, .y = 2, .z = -0x1p-32f}};
         rasterizer.DrawElement({&scene.material, triangle});
-        EXPECT_THAT(rasterizer.GetZBuffer(), testing::ElementsAre(0xFFFF, 0x8000, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-                                                                  0xFFFF, 0xFFFF));
+        EXPECT_THAT(rasterizer.GetZBuffer(),
+                    testing::ElementsAre(0xFFFF, 0x8000, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF));
         EXPECT_THAT(scene.GetPixels(), testing::ElementsAre(0, 0x123456, 0, 0, 0, 0, 0, 0, 0));
     });
 }
