@@ -13,6 +13,7 @@
 #include "engine/graphics/worlds/LumoTextureWorld.h"
 #include "engine/raster/Lumo3DMaterial.h"
 #include "engine/raster/textured/TexturedFanSetup.h"
+#include "engine/raster/textured/TexturedSpans.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ constexpr uint16_t kFarthest = 0xFFFF;
 // The level at which fog hides all: on 5-bit channels, and on wider ones.
 constexpr uint32_t kFullFog5 = 31;
 constexpr uint32_t kFullWeight = 256;
+
+/// A vector of entries may be read past the last pixel's.
+constexpr size_t kZBufferSlack = TexturedSpans::kVector;
 
 /// The one z-buffer, which lasts while any rasterizer holds it.
 std::shared_ptr<std::vector<uint16_t>> ShareZBuffer() {
@@ -108,7 +112,7 @@ void LumoLMRRasterizer::BeginFrame(LumoGfxWorld& target, int x, int y, int width
 void LumoLMRRasterizer::GrowZBuffer(int width, int height) {
     const size_t entries = static_cast<size_t>(width) * static_cast<size_t>(height);
     try {
-        if (zBuffer_->size() < entries) zBuffer_->resize(entries);
+        if (zBuffer_->size() < entries + kZBufferSlack) zBuffer_->resize(entries + kZBufferSlack);
     } catch (const std::bad_alloc&) {
         EndFrame();
         throw LumoError(LumoErrorCode::OutOfMemory);

@@ -279,6 +279,35 @@ TEST(TexturedMembersTest, Random8BitGouraudTrianglesMatchAPlainLoop) {
     });
 }
 
+// A span's blocks count from its first pixel in sight, so a hidden run that ends before, at or after the end of a
+// vector or a block moves every texel after it; the texture changes steeply under a perspective, which shows any shift.
+// The row comes nearer from left to right, and passes in front of a level occluder after about `hidden` pixels.
+TEST(TexturedMembersTest, HiddenRunsOfAnyLengthMatchAPlainLoop) {
+    ForEachInstructionSet([] {
+        constexpr int kWidth = 48;
+        RasterScene scene(TexturedFormat::Rgb32, kWidth, 2);
+        scene.MakeTexture(64, 1, [](uint32_t i) { return Noise(i + 5); });
+        for (const int hidden : {0, 1, 5, 7, 8, 9, 15, 16, 17, 31, 33, 47, 48}) {
+            PlainRasterizer plain(kWidth, 2, scene.texture->GetBuffer());
+            RasterScene::Paint(scene.target, [](uint32_t) { return 0; });
+            LumoLMRRasterizer rasterizer;
+            scene.Begin(rasterizer);
+            const float level = 0.75f - 0.25f * (static_cast<float>(hidden) - 0.5f) / kWidth;
+            std::vector<Fan> quads{MakeQuad(0, 0, kWidth, 2, {.z = level}), MakeQuad(0, 0, kWidth, 2, {.z = 0.75f})};
+            quads[1][1].u = quads[1][2].u = 1;
+            quads[1][1].invW = quads[1][2].invW = 0.125f;
+            quads[1][1].z = quads[1][2].z = 0.5f;
+            for (Fan& quad : quads) {
+                plain.Draw({quad[0], quad[1], quad[2]});
+                plain.Draw({quad[0], quad[2], quad[3]});
+                rasterizer.DrawElement({&scene.material, quad, 0, true});
+            }
+            EXPECT_TRUE(scene.GetPixels() == plain.pixels) << hidden;
+            EXPECT_TRUE(std::ranges::equal(rasterizer.GetZBuffer(), plain.depths)) << hidden;
+        }
+    });
+}
+
 TEST(TexturedMembersTest, HostileVerticesStayInsideTheDrawingArea) {
     ForEachInstructionSet([] {
         using Limits = std::numeric_limits<float>;
@@ -327,6 +356,24 @@ TEST(TexturedMembersTest, HostileVerticesStayInsideTheDrawingArea) {
                 ASSERT_EQ(after[i], before[i]) << "format " << format << ", pixel " << i;
             }
         }
+    });
+}
+
+// Row 0 of this triangle runs from a depth of 2^32 - 1 (-2^-32 wraps round) to one of 0 (1.0 wraps round) in 2 pixels.
+// The step is (1 - 2^32) / 2 truncated toward zero, 1 - 2^31, so the second pixel's depth is 2^31 and its entry 0x8000.
+// The first pixel's entry would be 0xFFFF, which the cleared z-buffer keeps out, and row 1 lies at 2^32 - 1 throughout.
+TEST(TexturedMembersTest, DepthsOutsideTheirRangeStepAlikeOnEveryTarget) {
+    ForEachInstructionSet([] {
+        RasterScene scene(TexturedFormat::Rgb32, 3, 3);
+        RasterScene::Paint(scene.target, [](uint32_t) { return 0; });
+        scene.MakeTexture(1, 1, [](uint32_t) { return 0x123456; });
+        LumoLMRRasterizer rasterizer;
+        scene.Begin(rasterizer);
+        Fan triangle{{.x = 0, .y = 0, .z = -0x1p-32f}, {.x = 2, .y = 0, .z = 1}, {.x = 0, .y = 2, .z = -0x1p-32f}};
+        rasterizer.DrawElement({&scene.material, triangle});
+        EXPECT_THAT(rasterizer.GetZBuffer(),
+                    testing::ElementsAre(0xFFFF, 0x8000, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF));
+        EXPECT_THAT(scene.GetPixels(), testing::ElementsAre(0, 0x123456, 0, 0, 0, 0, 0, 0, 0));
     });
 }
 

@@ -25,15 +25,28 @@ using Mask = hn::Mask<decltype(kInts)>;
 HWY_INLINE Ints SplatInt(int64_t value) { return hn::Set(kInts, static_cast<int32_t>(value)); }
 HWY_INLINE Doubles ToDoubles(Ints ints) { return hn::PromoteTo(kDoubles, ints); }
 
-/// What `Divisor` does, in each lane, except that a divisor of 0 counts as 1.
+/// The low 32 bits of whole numbers below 2^51 in magnitude, as a cast of each to an integer keeps them. Added to
+/// 1.5 x 2^52, a number's two's complement fills the low bits of the sum's mantissa. A demotion would saturate instead,
+/// and on each target at another bound.
+HWY_INLINE Ints KeepLowBits(Doubles wholes) {
+    constexpr double kLowBitsInMantissa = 0x1.8p52;
+    const hn::Rebind<uint64_t, decltype(kDoubles)> words;
+    const auto sums = hn::BitCast(words, wholes + hn::Set(kDoubles, kLowBitsInMantissa));
+    return hn::BitCast(kInts, hn::TruncateTo(hn::Rebind<uint32_t, decltype(kDoubles)>(), sums));
+}
+
+/// What `Divisor` does, in each lane, except that a divisor of 0 counts as 1: a quotient is truncated toward zero and
+/// keeps its low 32 bits, on every target.
 class Divisors {
 public:
     HWY_INLINE explicit Divisors(Ints divisors)
         : reciprocals_(hn::Set(kDoubles, Divisor::kBias) /
                        ToDoubles(hn::IfThenElse(divisors == SplatInt(0), SplatInt(1), divisors))) {}
 
-    HWY_INLINE Ints Divide(Doubles dividends) const { return hn::DemoteTo(kInts, dividends * reciprocals_); }
-    HWY_INLINE Ints Divide(Ints dividends) const { return Divide(ToDoubles(dividends)); }
+    /// The quotients of 32-bit dividends fit 32 bits, or reach -2^31, which every target's demotion gives exactly.
+    HWY_INLINE Ints Divide(Ints dividends) const { return hn::DemoteTo(kInts, ToDoubles(dividends) * reciprocals_); }
+    /// Of dividends below 2^34 in magnitude, such as the differences of depths.
+    HWY_INLINE Ints DivideWide(Doubles dividends) const { return KeepLowBits(hn::Trunc(dividends * reciprocals_)); }
 
 private:
     Doubles reciprocals_;
@@ -108,10 +121,26 @@ void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRa
         for (size_t quantity = 0; quantity < quantities; ++quantity) {
             const Ints from = leftSide.At(left, quantity);
             const Ints to = rightSide.At(right, quantity);
-            const Doubles change = quantity == kZ ? SubtractDepths(to, from) : ToDoubles(to - from);
-            LaneRamps{from, counts.Divide(change)}.Store(spans.ramps[quantity], span);
+            const Ints steps = quantity == kZ ? counts.DivideWide(SubtractDepths(to, from)) : counts.Divide(to - from);
+            LaneRamps{from, steps}.Store(spans.ramps[quantity], span);
         }
     }
+}
+
+int CountHidden(const uint16_t* entries, Ramp z, int count) {
+    // Entries and the top bits of depths both fit 16 bits, so lanes of 32 compare them as signed.
+    constexpr hn::CappedTag<int32_t, TexturedSpans::kVector> kEntries;
+    constexpr hn::Rebind<uint16_t, decltype(kEntries)> kStored;
+    constexpr hn::RebindToUnsigned<decltype(kEntries)> kDepths;
+    constexpr int kLanes = static_cast<int>(hn::MaxLanes(kEntries));
+    const auto offsets = hn::Iota(kDepths, 0) * hn::Set(kDepths, z.step);
+    for (int first = 0; first < count; first += kLanes) {
+        const auto tops = hn::ShiftRight<kDepthToEntryShift>(hn::Set(kDepths, z.At(first)) + offsets);
+        const auto stored = hn::PromoteTo(kEntries, hn::LoadU(kStored, entries + first));
+        if (const intptr_t lane = hn::FindFirstTrue(kEntries, hn::BitCast(kEntries, tops) < stored); lane >= 0)
+            return std::min(first + static_cast<int>(lane), count);
+    }
+    return count;
 }
 
 void ProjectBlocks(TexturedSpans& spans, int start, int end) {
@@ -142,11 +171,16 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace textured {
 
+HWY_EXPORT(CountHidden);
 HWY_EXPORT(InterpolateRows);
 HWY_EXPORT(ProjectBlocks);
 
 void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
     HWY_DYNAMIC_DISPATCH(InterpolateRows)(spans, first, firstRow, left, right);
+}
+
+int CountHidden(const uint16_t* entries, Ramp z, int count) {
+    return HWY_DYNAMIC_DISPATCH(CountHidden)(entries, z, count);
 }
 
 void ProjectBlocks(TexturedSpans& spans, int start, int end) { HWY_DYNAMIC_DISPATCH(ProjectBlocks)(spans, start, end); }

@@ -25,6 +25,10 @@ struct SideRamps {
 /// ramps that lead from the left side to the right one.
 void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right);
 
+/// Counts the pixels at the start of a span of `count` that the depth test keeps out, from its depth ramp and its first
+/// entry. Reads up to a vector of entries past the span's end, which the z-buffer must have room for.
+int CountHidden(const uint16_t* entries, Ramp z, int count);
+
 /// Works out the texel columns and rows of the stretch of all spans from pixel `start` to before `end`.
 void ProjectBlocks(TexturedSpans& spans, int start, int end);
 

@@ -53,8 +53,10 @@ void TexturedSpanBatch::Flush() {
     if (target.depths) {
         // The blocks count from the first pixel that passes the depth test, so skipping this run is part of the result.
         uint16_t* depths = target.depths + row * target.width;
-        const Ramp z = spans_.ramps[kZ][span];
-        while (first < end && z.At(first - origin) >> kDepthToEntryShift >= depths[first]) ++first;
+        // Most spans start in sight, which one pixel tells.
+        if (const Ramp z{spans_.ramps[kZ][span].At(first - origin), spans_.ramps[kZ].steps[span]};
+            first < end && z.value >> kDepthToEntryShift >= depths[first])
+            first += CountHidden(depths + first, z, end - first);
         spans_.depths[span] = depths + first;
     }
     spans_.pixels[span] = target.pixels + row * target.pitch + first * pixelBytes_;
