@@ -10,11 +10,13 @@
 
 #include <hwy/highway.h>
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "engine/blit/LumoBlendTables.h"
 #include "engine/blit/LumoBlitJob.h"
@@ -187,6 +189,7 @@ template <class Pixel>
 struct SolidSource {
     static constexpr bool kHasHoles = false;
     static constexpr bool kKeepsTargetBits = false;
+    static constexpr bool kReadsPixels = false;
     Vec<Pixel> pixels;
 
     template <class Reach>
@@ -200,6 +203,7 @@ template <class Pixel>
 struct PatternSource {
     static constexpr bool kHasHoles = false;
     static constexpr bool kKeepsTargetBits = false;
+    static constexpr bool kReadsPixels = false;
     std::uint32_t pattern;
 
     template <class Reach>
@@ -219,6 +223,7 @@ template <class Pixel>
 struct OpaqueSource {
     static constexpr bool kHasHoles = false;
     static constexpr bool kKeepsTargetBits = false;
+    static constexpr bool kReadsPixels = true;
     const Pixel* pixels;
 
     template <class Reach>
@@ -289,7 +294,11 @@ public:
                 const std::size_t last = count - step;
                 const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(row_ + x) / sizeof(Pixel) % step;
                 Step(whole, source, 0, x);
-                for (std::size_t at = step - misalignment; at < last; at += step) Step(whole, source, at, x + at);
+                std::size_t at = step - misalignment;
+                if constexpr (Source::kReadsPixels)
+                    for (; at + (kBlockVectors - 1) * step < last; at += kBlockVectors * step)
+                        CopyBlock(source, at, x + at, std::make_index_sequence<kBlockVectors>());
+                for (; at < last; at += step) Step(whole, source, at, x + at);
                 return Step(whole, source, last, x + last);
             }
         }
@@ -300,6 +309,18 @@ public:
 
 private:
     static constexpr int kMaskBits = GetMaskDepth(effect);
+
+    /// The vectors of a plain copy that are loaded before any of them is stored, so that the loads run ahead of stores
+    /// that wait for their lines of the destination. Step by step, a copy of 32-bit pixels takes a fifth longer.
+    static constexpr std::size_t kBlockVectors = 4;
+
+    template <class Source, std::size_t... vector>
+    void CopyBlock(const Source& source, std::size_t at, std::size_t x, std::index_sequence<vector...>) const {
+        const WholeVector<Pixel> whole;
+        const std::size_t step = whole.GetCount();
+        const std::array<Vec<Pixel>, sizeof...(vector)> block{source.Load(whole, at + vector * step)...};
+        (whole.Store(block[vector], row_ + x + vector * step), ...);
+    }
 
     template <class Reach, class Source>
     void Step(Reach reach, const Source& source, std::size_t at, std::size_t x) const {
