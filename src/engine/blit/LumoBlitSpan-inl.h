@@ -303,6 +303,13 @@ public:
             }
         }
         std::size_t at = 0;
+        if constexpr (Source::kHasHoles && kPassesClearEnds) {
+            const auto isClear = [&](std::size_t from) {
+                return hn::AllFalse(Tag<Pixel>(), source.GetOpaque(whole, from));
+            };
+            while (count - at >= whole.GetCount() && isClear(at)) at += whole.GetCount();
+            while (count - at >= whole.GetCount() && isClear(count - whole.GetCount())) count -= whole.GetCount();
+        }
         for (; at + whole.GetCount() <= count; at += whole.GetCount()) Step(whole, source, at, x + at);
         if (at < count) Step(PartVector<Pixel>{count - at}, source, at, x + at);
     }
@@ -313,6 +320,12 @@ private:
     /// The vectors of a plain copy that are loaded before any of them is stored, so that the loads run ahead of stores
     /// that wait for their lines of the destination. Step by step, a copy of 32-bit pixels takes a fifth longer.
     static constexpr std::size_t kBlockVectors = 4;
+
+    /// Whether the steps at the ends of a span that would draw nothing, as at the sides of a sprite, are passed over
+    /// first, so that they neither read nor write the destination. Each end costs a branch that is hard to foresee,
+    /// which pays only at 32 bits: there a keyed sprite draws a sixth faster, at 16 bits no faster, and at 8 slower. A
+    /// blend passes over such steps one by one anyway.
+    static constexpr bool kPassesClearEnds = sizeof(Pixel) == 4 && !Blends(effect);
 
     template <class Source, std::size_t... vector>
     void CopyBlock(const Source& source, std::size_t at, std::size_t x, std::index_sequence<vector...>) const {
