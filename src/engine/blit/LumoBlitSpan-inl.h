@@ -323,7 +323,7 @@ private:
 
     /// Whether the steps at the ends of a span that would draw nothing, as at the sides of a sprite, are passed over
     /// first, so that they neither read nor write the destination. Each end costs a branch that is hard to foresee,
-    /// which pays only at 32 bits: there a keyed sprite draws a sixth faster, at 16 bits no faster, and at 8 slower. A
+    /// which pays only at 32 bits: there a keyed sprite draws 7 to 15% faster, at 16 bits no faster, and at 8 slower. A
     /// blend passes over such steps one by one anyway.
     static constexpr bool kPassesClearEnds = sizeof(Pixel) == 4 && !Blends(effect);
 
