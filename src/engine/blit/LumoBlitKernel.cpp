@@ -21,6 +21,9 @@ struct Kernel {
     // The descriptions come by value: the compiler must otherwise take every store for a change to them.
     static LUMO_BLIT_LOOP void Run(LumoPixelBuffer source, std::optional<std::uint32_t> key, LumoBlitJob job) {
         const bool keyed = key && *key <= std::numeric_limits<Pixel>::max();
+        // A key that no pixel can hold leaves a plain copy.
+        if constexpr (effect == LumoBlitEffect::Copy)
+            if (!keyed) return LumoBlitCopy(source, job);
         const auto width = static_cast<std::size_t>(job.destination.width);
         for (int y = 0; y < job.destination.height; ++y) {
             const RowPainter<Format, effect> painter(job, y);

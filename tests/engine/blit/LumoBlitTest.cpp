@@ -266,6 +266,8 @@ protected:
         AddRuns(source, key);
         auto [draw, expected] = PlaceRandomly(source.GetBounds(), depth, maskDepth ? &mask : nullptr, blended);
         if (Between(0, 4) != 0) draw.key = key;
+        // A key wider than a pixel matches none.
+        if (depth < 32 && Between(0, 5) == 0) draw.key = key + (1u << depth);
 
         Picture copied = expected, played = expected;
         DrawPixelByPixel(source, expected, draw);
