@@ -203,8 +203,10 @@ TEXTURED_STAGE Colors MixInHalves(Colors own, Colors other, const MixWeights& we
     const auto unit = hn::BitCast(kHalves, Splat(weights.unit));
     const auto mix = [&](Words a, Words b) {
         const auto pairs = hn::BitCast(kSignedHalves, a | hn::ShiftLeft<16>(b));
-        auto unused = hn::Zero(kSignedWords);
-        const auto sum = hn::ReorderWidenMulAccumulate(kSignedWords, pairs, shares, hn::Zero(kSignedWords), unused);
+        // The products may be spread over both sums, in any order of lanes, until they are brought together.
+        auto rest = hn::Zero(kSignedWords);
+        const auto part = hn::ReorderWidenMulAccumulate(kSignedWords, pairs, shares, hn::Zero(kSignedWords), rest);
+        const auto sum = hn::RearrangeToOddPlusEven(part, rest);
         return hn::BitCast(kWords, hn::MulHigh(hn::BitCast(kHalves, sum), unit));
     };
     return {mix(own.red, other.red), mix(own.green, other.green), mix(own.blue, other.blue)};
