@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include "engine/blit/LumoVectorAbilities-inl.h"
 #include "engine/raster/textured/SpanFillers.h"
 
 // A release build melts the stages into each span filler. Any other calls them: instrumenting 480 copies of every stage
@@ -24,6 +25,9 @@ HWY_BEFORE_NAMESPACE();
 namespace textured::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
+using LumoVector::HWY_NAMESPACE::kBroadcastsLoads;
+using LumoVector::HWY_NAMESPACE::kGathers;
+using LumoVector::HWY_NAMESPACE::kMultiplies16BitLanes;
 
 /// Whatever the format, a pixel is worked on in a 32-bit lane.
 inline constexpr hn::CappedTag<uint32_t, TexturedSpans::kVector> kWords;
@@ -66,15 +70,6 @@ TEXTURED_STAGE void StoreWhere(Mask chosen, Words fresh, Words loaded, T* to) {
         hn::StoreU(hn::TruncateTo(narrow, words), narrow, to);
     }
 }
-
-// AVX2 and what came after it gather in hardware, and broadcast a word from memory in a single load.
-#undef TEXTURED_AVX2
-#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
-#define TEXTURED_AVX2 1
-#else
-#define TEXTURED_AVX2 0
-#endif
-inline constexpr bool kGathers = TEXTURED_AVX2;
 
 /// The words at the first `needed` indices, at least. A gather costs by the lane and is the dearest thing that a short
 /// span does, so the widest vectors leave out a half that nobody needs.
