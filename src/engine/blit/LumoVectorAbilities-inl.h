@@ -23,7 +23,7 @@ inline constexpr bool kGathers = HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2;
 /// A word in memory is set into every lane by one load, so that a value read anew for each vector costs no register.
 inline constexpr bool kBroadcastsLoads = HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2;
 
-/// 16-bit lanes multiply, keep the high halves of their products and add products in pairs in single instructions,
+/// 16-bit lanes multiply, keep the upper 16 bits of their products and add products in pairs in single instructions,
 /// which take fewer cycles than a 32-bit multiply.
 inline constexpr bool kMultiplies16BitLanes = HWY_ARCH_X86 && HWY_TARGET <= HWY_SSE4;
 

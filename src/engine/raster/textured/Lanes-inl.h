@@ -72,18 +72,18 @@ TEXTURED_STAGE void StoreWhere(Mask chosen, Words fresh, Words loaded, T* to) {
 }
 
 /// The words at the first `needed` indices, at least. A gather costs by the lane and is the dearest thing that a short
-/// span does, so the widest vectors leave out a half that nobody needs.
+/// span does, so the widest vectors leave out the upper lanes where nobody needs them.
 HWY_INLINE Words Gather(const uint32_t* words, Words indices, [[maybe_unused]] int needed) {
 #if HWY_MAX_BYTES >= 64
-    if (constexpr hn::Half<decltype(kWords)> kHalf; needed <= kLanes / 2)
-        return hn::ZeroExtendVector(kWords, hn::GatherIndex(kHalf, words, hn::LowerHalf(AsSigned(indices))));
+    if (constexpr hn::Half<decltype(kWords)> kLower; needed <= kLanes / 2)
+        return hn::ZeroExtendVector(kWords, hn::GatherIndex(kLower, words, hn::LowerHalf(AsSigned(indices))));
 #endif
     return hn::GatherIndex(kWords, words, AsSigned(indices));
 }
 
 /// Without a gather in hardware, each entry is loaded at its own width straight into its lane, which is what the gather
 /// would do through memory, and leaves nothing to cut out of a word. Lanes go in and out in pairs, a 64-bit lane at a
-/// time, which takes half the moves between the vector and the scalar registers.
+/// time, which takes one move between the vector and the scalar registers for every two lanes.
 template <class T, size_t... pairs>
 HWY_INLINE Words LoadLanes(const T* entries, Words indices, std::index_sequence<pairs...>) {
     if constexpr (kLanes == 1) {

@@ -157,7 +157,7 @@ struct PixelFormat<TexturedFormat::Rgb32> {
     using Pixel = uint32_t;
     static constexpr uint32_t kHalfMask = 0;
 
-    /// Red is the whole upper half: the top byte, which the engine keeps at 0, is carried along with it.
+    /// Red is all of the upper 16 bits: the top byte, which the engine keeps at 0, is carried along with it.
     static TEXTURED_STAGE Colors Unpack(const Target&, Words pixels) {
         return {hn::ShiftRight<16>(pixels), Field<8, 8>(pixels), Field<0, 8>(pixels)};
     }
