@@ -249,7 +249,7 @@ TEXTURED_STAGE Words FetchTexels(const TexturedSpanContext& context, Words indic
     } else if constexpr (member.format == TexturedFormat::Indexed8) {
         return LookUpEach(static_cast<const uint8_t*>(context.texture.texels), indices);
     } else {
-        return LookUp<typename Format::Pixel>(context.texture.texels, indices, needed);
+        return LookUp(static_cast<const typename Format::Pixel*>(context.texture.texels), indices, needed);
     }
 }
 
