@@ -17,9 +17,6 @@ namespace LumoVector::HWY_NAMESPACE {
 /// A vector can be taken for one of lanes of another width. The scalar target's vector is a single lane of its type.
 inline constexpr bool kReinterpretsLanes = HWY_TARGET != HWY_SCALAR;
 
-/// A gather is one instruction. Elsewhere Highway loads the lanes one by one, through memory.
-inline constexpr bool kGathers = HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2;
-
 /// A word in memory is set into every lane by one load, so that a value read anew for each vector costs no register.
 inline constexpr bool kBroadcastsLoads = HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2;
 

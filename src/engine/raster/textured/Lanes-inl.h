@@ -29,7 +29,6 @@ namespace textured::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
 using LumoVector::HWY_NAMESPACE::kBroadcastsLoads;
-using LumoVector::HWY_NAMESPACE::kGathers;
 using LumoVector::HWY_NAMESPACE::kMultiplies16BitLanes;
 
 /// Whatever the format, a pixel is worked on in a 32-bit lane.
@@ -130,38 +129,17 @@ TEXTURED_STAGE Words FromLanes(const Entry& entry) {
         return hn::PromoteTo(kWords, FromLanesAsIs(entry));
 }
 
-/// The words at the first `needed` indices, at least. A gather costs by the lane and is the dearest thing that a short
-/// span does, so the widest vectors leave out the upper lanes where nobody needs them.
-HWY_INLINE Words Gather(const uint32_t* words, Words indices, [[maybe_unused]] int needed) {
-#if HWY_MAX_BYTES >= 64
-    if (constexpr hn::Half<decltype(kWords)> kLower; needed <= kLanes / 2)
-        return hn::ZeroExtendVector(kWords, hn::GatherIndex(kLower, words, hn::LowerHalf(AsSigned(indices))));
-#endif
-    return hn::GatherIndex(kWords, words, AsSigned(indices));
-}
-
-/// The entries of a table of `T` at `indices`, read lane by lane.
+/// The entries of a table of `T` at `indices`.
+///
+/// Every table is read lane by lane, never by the hardware gather. Drawing triangles of 50 to 20,000 pixels on Zen 3,
+/// reading 32-bit texels so was 2 to 7% quicker than gathering them, 16-bit texels up to 7% quicker from 2,048 pixels
+/// on and within 2% either way at 50; 8-bit texels, which a gather must cut out of words, 4 to 26% quicker, and the
+/// palette entries behind them 8 to 26% for the Gouraud members. Read so, a table of bytes is also read through into
+/// a second table in the same pass.
 template <class T>
-TEXTURED_STAGE Words LookUpEach(const T* table, Words indices) {
+TEXTURED_STAGE Words LookUp(const T* table, Words indices) {
     const Lanes lanes(indices);
     return FromLanes([&](int lane) { return table[lanes[lane]]; });
-}
-
-/// The entries of a table of `T` at `indices`, of which the first `needed` are used. Only whole words can be gathered,
-/// so a narrow entry is cut out of its word.
-template <class T>
-TEXTURED_STAGE Words LookUp(const T* table, Words indices, [[maybe_unused]] int needed = kLanes) {
-    if constexpr (!kGathers) {
-        return LookUpEach(table, indices);
-    } else if constexpr (sizeof(T) == sizeof(uint32_t)) {
-        return Gather(table, indices, needed);
-    } else {
-        constexpr int kPerWordShift = sizeof(T) == 1 ? 2 : 1;
-        const auto* words = reinterpret_cast<const uint32_t*>(table);
-        const Words word = Gather(words, hn::ShiftRight<kPerWordShift>(indices), needed);
-        const Words firstBit = hn::ShiftLeft<5 - kPerWordShift>(indices) & Splat(31);
-        return Field<0, 8 * sizeof(T)>(word >> firstBit);
-    }
 }
 
 }  // namespace textured::HWY_NAMESPACE

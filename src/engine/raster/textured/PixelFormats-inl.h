@@ -62,14 +62,14 @@ struct PixelFormat<TexturedFormat::Indexed8> {
         return {Field<0, 5>(entries), Field<8, 5>(entries), Field<16, 5>(entries)};
     }
     static TEXTURED_STAGE Colors Unpack(const Target& target, Words pixels) {
-        return FromEntries(LookUpEach(GetPalette(target), pixels));
+        return FromEntries(LookUp(GetPalette(target), pixels));
     }
     /// Pixels that are also at `stored` are read from there, which saves taking the vector apart.
     static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words, const Pixel* stored) {
         const uint32_t* palette = GetPalette(target);
         return FromEntries(FromLanes([&](int lane) { return palette[stored[lane]]; }));
     }
-    /// The palette entries of the texels at `indices`, in one pass.
+    /// The palette entries of the texels at `indices`, read through the texels in one pass.
     static TEXTURED_STAGE Words FetchEntries(const Target& target, const Texture& texture, Words indices) {
         const uint32_t* palette = GetPalette(target);
         const auto* texels = static_cast<const uint8_t*>(texture.texels);

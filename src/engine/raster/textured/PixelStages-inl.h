@@ -239,17 +239,14 @@ template <TexturedMember member>
 inline constexpr bool kFetchesEntries = (member.format == TexturedFormat::Indexed8) && kNeedsChannels<member> &&
                                         !member.key;
 
-/// The texels at `indices`, of which the first `needed` are drawn; or their palette entries, where the member fetches
-/// those.
+/// The texels at `indices`; or their palette entries, where the member fetches those.
 template <TexturedMember member>
-TEXTURED_STAGE Words FetchTexels(const TexturedSpanContext& context, Words indices, int needed) {
+TEXTURED_STAGE Words FetchTexels(const TexturedSpanContext& context, Words indices) {
     using Format = PixelFormat<member.format>;
     if constexpr (kFetchesEntries<member>) {
         return Format::FetchEntries(context.target, context.texture, indices);
-    } else if constexpr (member.format == TexturedFormat::Indexed8) {
-        return LookUpEach(static_cast<const uint8_t*>(context.texture.texels), indices);
     } else {
-        return LookUp(static_cast<const typename Format::Pixel*>(context.texture.texels), indices, needed);
+        return LookUp(static_cast<const typename Format::Pixel*>(context.texture.texels), indices);
     }
 }
 

@@ -27,7 +27,7 @@ HWY_INLINE Fetched Fetch(const TexturedSpanContext& context, const TexturedSpans
     }
     const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
     const Words indices = LocateTexels(context.texture, spans, span, block, fetched.positions);
-    fetched.texels = FetchTexels<member>(context, indices, end - i);
+    fetched.texels = FetchTexels<member>(context, indices);
     if constexpr (member.key) fetched.drawn = TestKey(fetched.drawn, fetched.texels, context.texture.key);
     if constexpr (member.zBuffer) StoreDepth(fetched.drawn, Sample(spans.ramps[kZ][span], fetched.positions), depths);
     return fetched;

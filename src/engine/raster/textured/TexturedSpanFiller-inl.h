@@ -36,7 +36,7 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
 
             const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
             const Words indices = LocateTexels(context.texture, spans, span, block, positions);
-            const Words texels = FetchTexels<member>(context, indices, end - i);
+            const Words texels = FetchTexels<member>(context, indices);
             if constexpr (member.key) drawn = TestKey(drawn, texels, context.texture.key);
             if constexpr (member.zBuffer) StoreDepth(drawn, ramps.Get(kZ), depths + i);
 
