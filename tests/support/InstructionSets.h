@@ -18,9 +18,9 @@ struct WideLoops {
 template <class Body>
 void ForEachInstructionSet(const WideLoops& loops, const Body& body) {
     const LumoScopeExit restore([] { hwy::SetSupportedTargetsForTest(0); });
-    const int64_t targets = loops.getBuiltTargets() & (hwy::SupportedTargets() | HWY_SCALAR);
-    for (int64_t left = targets; left != 0; left &= left - 1) {
-        const int64_t target = left & -left;
+    const int64_t targets = loops.getBuiltTargets() & hwy::SupportedTargets();
+    for (int64_t remaining = targets; remaining != 0; remaining &= remaining - 1) {
+        const int64_t target = remaining & -remaining;
         SCOPED_TRACE(hwy::TargetName(target));
         hwy::SetSupportedTargetsForTest(target);
         ASSERT_EQ(hwy::TargetName(loops.getChosenTarget()), std::string(hwy::TargetName(target)));
