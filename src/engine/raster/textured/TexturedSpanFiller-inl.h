@@ -30,27 +30,29 @@ struct Fetched {
 };
 
 /// Leaves drawn only the pixels of `fetched`, the vector from `i` on, that are nearer than the z-buffer's; whether that
-/// leaves none.
-template <TexturedMember member>
-TEXTURED_STAGE bool IsHidden(Fetched& fetched, [[maybe_unused]] Words z, [[maybe_unused]] const uint16_t* depths,
-                             [[maybe_unused]] int i) {
+/// leaves none. `getZ` gives their depths anew at each call, which costs less than holding a register through the
+/// fetch.
+template <TexturedMember member, class GetZ>
+TEXTURED_STAGE bool IsHidden(Fetched& fetched, [[maybe_unused]] const GetZ& getZ,
+                             [[maybe_unused]] const uint16_t* depths, [[maybe_unused]] int i) {
     if constexpr (member.zBuffer) {
-        fetched.drawn = TestDepth(fetched.drawn, z, depths + i);
+        fetched.drawn = TestDepth(fetched.drawn, getZ(), depths + i);
         return hn::AllFalse(kWords, fetched.drawn);
     } else {
         return false;
     }
 }
 
-/// Fetches the texels of the drawn pixels of `fetched`, the vector from `i` on, and leaves their depths `z`.
-template <TexturedMember member>
+/// Fetches the texels of the drawn pixels of `fetched`, the vector from `i` on, and leaves their depths.
+template <TexturedMember member, class GetZ>
 TEXTURED_STAGE void FetchDrawn(const TexturedSpanContext& context, const TexturedSpans& spans, int span, int start,
-                               int i, [[maybe_unused]] Words z, [[maybe_unused]] uint16_t* depths, Fetched& fetched) {
+                               int i, [[maybe_unused]] const GetZ& getZ, [[maybe_unused]] uint16_t* depths,
+                               Fetched& fetched) {
     const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
     const Words indices = LocateTexels(context.texture, spans, span, block, fetched.positions);
     fetched.texels = FetchTexels<member>(context, indices);
     if constexpr (member.key) fetched.drawn = TestKey(fetched.drawn, fetched.texels, context.texture.key);
-    if constexpr (member.zBuffer) StoreDepth(fetched.drawn, z, depths + i);
+    if constexpr (member.zBuffer) StoreDepth(fetched.drawn, getZ(), depths + i);
 }
 
 /// The first stages, for a member that `kFetchesAhead`. Fetching runs a vector ahead of the ramps, so it samples its
@@ -59,9 +61,9 @@ template <TexturedMember member>
 TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const TexturedSpans& spans, int span, int start,
                                   int end, int i, uint16_t* depths) {
     Fetched fetched{GetPositions(i), TestCoverage(GetPositions(i), end), Splat(0)};
-    const Words z = Sample(spans.ramps[kZ][span], fetched.positions);
-    if (!IsHidden<member>(fetched, z, depths, i))
-        FetchDrawn<member>(context, spans, span, start, i, z, depths, fetched);
+    const auto getZ = [&] { return Sample(spans.ramps[kZ][span], fetched.positions); };
+    if (!IsHidden<member>(fetched, getZ, depths, i))
+        FetchDrawn<member>(context, spans, span, start, i, getZ, depths, fetched);
     return fetched;
 }
 
@@ -107,9 +109,9 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
             Ramps ramps(spans, span, positions);
             for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance()) {
                 Fetched fetched{positions, TestCoverage(positions, end), Splat(0)};
-                const Words z = member.zBuffer ? ramps.Get(kZ) : Splat(0);
-                if (IsHidden<member>(fetched, z, depths, i)) continue;
-                FetchDrawn<member>(context, spans, span, start, i, z, depths, fetched);
+                const auto getZ = [&] { return ramps.Get(kZ); };
+                if (IsHidden<member>(fetched, getZ, depths, i)) continue;
+                FetchDrawn<member>(context, spans, span, start, i, getZ, depths, fetched);
                 Paint<member>(context, ramps, fetched, pixels + i);
             }
         }
