@@ -59,7 +59,8 @@ TEXTURED_STAGE void FetchDrawn(const TexturedSpanContext& context, const Texture
 /// own depths.
 template <TexturedMember member>
 TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const TexturedSpans& spans, int span, int start,
-                                  int end, int i, uint16_t* depths) {
+                                  int end, int i) {
+    uint16_t* const depths = member.zBuffer ? spans.depths[span] : nullptr;
     Fetched fetched{GetPositions(i), TestCoverage(GetPositions(i), end), Splat(0)};
     const auto getZ = [&] { return Sample(spans.ramps[kZ][span], fetched.positions); };
     if (!IsHidden<member>(fetched, getZ, depths, i))
@@ -96,11 +97,11 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
         const int end = std::min(spans.counts[span], start + TexturedSpans::kStretch);
         if constexpr (kFetchesAhead<member>) {
             if (start >= end) continue;
-            Fetched next = FetchAhead<member>(context, spans, span, start, end, start, depths);
+            Fetched next = FetchAhead<member>(context, spans, span, start, end, start);
             Ramps ramps(spans, span, next.positions);
             for (int i = start; i < end; i += kLanes, ramps.Advance()) {
                 const Fetched current = next;
-                if (i + kLanes < end) next = FetchAhead<member>(context, spans, span, start, end, i + kLanes, depths);
+                if (i + kLanes < end) next = FetchAhead<member>(context, spans, span, start, end, i + kLanes);
                 if (member.zBuffer && hn::AllFalse(kWords, current.drawn)) continue;
                 Paint<member>(context, ramps, current, pixels + i);
             }
