@@ -215,18 +215,24 @@ void WriteMovies() {
 
 void WritePolygons() {
     static constexpr LumoRGBColor kGrey{0x8000, 0x8000, 0x8000};
+    // Over every edge of the drawing area, with rows longer than a stretch of the span fillers and more than a batch.
     struct {
         Polygon polygon;
         Lumo3DVertex vertices[4] = {{.x = -3, .y = 0.5, .z = 0.1},
-                                    {.x = 85, .y = -2, .z = 0.9, .diffuse = kGrey, .u = 3, .invW = 0.25},
-                                    {.x = 70, .y = 14, .z = 0.5, .specular = kGrey, .u = 3, .v = 1, .invW = 0.5},
-                                    {.x = 2, .y = 9, .z = 0.2, .v = -1}};
+                                    {.x = 530, .y = -2, .z = 0.9, .diffuse = kGrey, .u = 3, .invW = 0.25},
+                                    {.x = 440, .y = 23, .z = 0.5, .specular = kGrey, .u = 3, .v = 1, .invW = 0.5},
+                                    {.x = 2, .y = 15, .z = 0.2, .v = -1}};
     } seed;
     for (const float transparency : {0.0F, 0.3F, 0.5F}) {
         seed.polygon.transparency = transparency;
         const auto* bytes = reinterpret_cast<const uint8_t*>(&seed);
         Save("vertices", {bytes, bytes + sizeof seed}, {0x00, 0x55, 0xAA, 0xF7});
     }
+    // A corner at the far end of the depths, whose steps down short spans are the largest that there are.
+    seed.vertices[1].z = 1;
+    seed.vertices[3] = seed.vertices[2] = {.x = 1, .y = 1.5};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&seed);
+    Save("vertices", {bytes, bytes + sizeof seed}, {0x00, 0x55});
 }
 
 void WriteSettings() {

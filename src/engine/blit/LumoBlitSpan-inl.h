@@ -21,6 +21,7 @@
 #include "engine/blit/LumoBlendTables.h"
 #include "engine/blit/LumoBlitJob.h"
 #include "engine/blit/LumoPixelState.h"
+#include "engine/blit/LumoVectorAbilities-inl.h"
 
 // Marks the outer loop of a kernel or player, into which all of its stages are inlined. Not so in a checked build,
 // which would take minutes over the copies.
@@ -34,6 +35,7 @@ HWY_BEFORE_NAMESPACE();
 namespace LumoBlit::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
+using LumoVector::HWY_NAMESPACE::kReinterpretsLanes;
 
 template <class Pixel>
 using Tag = hn::ScalableTag<Pixel>;
@@ -162,17 +164,20 @@ using Rgb565 = Rgb16<11, 6>;
 struct Rgb32 {
     using Pixel = std::uint32_t;
 
+    // A template only so that the 16-bit lanes are compiled where they exist.
+    template <class D = Tag<Pixel>>
     static Vec<Pixel> Blend(Vec<Pixel> source, Vec<Pixel> target, Vec<Pixel> level, std::size_t) {
-        const Tag<Pixel> d;
-#if HWY_TARGET == HWY_SCALAR
-        const auto mixed = MixChannels<8, 16, 8, 0>(source, target, level);
-#else
-        // In half lanes, where multiplying is cheap and two channels go at once.
-        const hn::Repartition<std::uint16_t, Tag<Pixel>> halves;
-        const auto levels = hn::BitCast(halves, hn::Or(level, hn::ShiftLeft<16>(level)));
-        const auto mixed =
-            hn::BitCast(d, MixChannels<8, 8, 0>(hn::BitCast(halves, source), hn::BitCast(halves, target), levels));
-#endif
+        const D d;
+        Vec<Pixel> mixed;
+        if constexpr (!kReinterpretsLanes) {
+            mixed = MixChannels<8, 16, 8, 0>(source, target, level);
+        } else {
+            // In 16-bit lanes, where multiplying is cheap and two channels go at once.
+            const hn::Repartition<std::uint16_t, D> narrow;
+            const auto levels = hn::BitCast(narrow, hn::Or(level, hn::ShiftLeft<16>(level)));
+            mixed =
+                hn::BitCast(d, MixChannels<8, 8, 0>(hn::BitCast(narrow, source), hn::BitCast(narrow, target), levels));
+        }
         const auto top = hn::Set(d, 0xFF000000);
         return hn::Or(hn::AndNot(top, mixed), hn::And(top, target));
     }
@@ -211,11 +216,10 @@ struct PatternSource {
         // Pixel `at` of the span takes the word's bytes from its own place in the word on.
         constexpr std::size_t kPixelsPerWord = sizeof pattern / sizeof(Pixel);
         const auto word = std::rotr(pattern, static_cast<int>(at % kPixelsPerWord * sizeof(Pixel) * 8));
-#if HWY_TARGET == HWY_SCALAR
-        return hn::Set(Tag<Pixel>(), static_cast<Pixel>(word));
-#else
-        return hn::BitCast(Tag<Pixel>(), hn::Set(hn::Repartition<std::uint32_t, Tag<Pixel>>(), word));
-#endif
+        if constexpr (!kReinterpretsLanes)
+            return hn::Set(Tag<Pixel>(), static_cast<Pixel>(word));
+        else
+            return hn::BitCast(Tag<Pixel>(), hn::Set(hn::Repartition<std::uint32_t, Tag<Pixel>>(), word));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/blit/LumoBlendTables.h"
+#include "engine/blit/LumoBlitTargets.h"
 #include "engine/blit/LumoCompiledImage.h"
 #include "engine/blit/LumoPixelState.h"
 #include "engine/blit/LumoSpans.h"
@@ -18,6 +19,8 @@
 #include "support/InstructionSets.h"
 
 namespace {
+
+constexpr WideLoops kBlitLoops{LumoBlit::GetBuiltTargets, LumoBlit::GetChosenTarget};
 
 using LumoCompFormat::kGroupPixels;
 
@@ -342,7 +345,7 @@ protected:
     template <class Check>
     void CheckEveryFormat(const Check& check) {
         constexpr std::pair<int, bool> kFormats[] = {{8, false}, {16, false}, {16, true}, {32, false}};
-        ForEachInstructionSet([&] {
+        ForEachInstructionSet(kBlitLoops, [&] {
             for (const auto& format : kFormats) {
                 const LumoScopedValue layout(LumoUse565, format.second);
                 for (const int maskDepth : {0, 1, 4}) {
@@ -406,7 +409,7 @@ TEST(LumoCompPlayerTest, DrawsAnyStoredPatternAndKeepMask) {
         const LumoCompiledImage image = LumoCompiledImage::Load(row.image);
         const LumoScopedValue videoMemory(LumoVideoMemoryDepth, row.videoMemoryDepth);
         const int width = image.GetWidth() - row.left;
-        ForEachInstructionSet([&] {
+        ForEachInstructionSet(kBlitLoops, [&] {
             Bytes pixels(static_cast<size_t>(width), 0xA5);
             LumoBlit::Play(image, {row.left, 0, image.GetWidth(), 1}, {pixels.data(), width, 1, 8, width}, 0, 0);
             EXPECT_EQ(pixels, row.expected) << "case " << &row - kCases;
@@ -429,7 +432,7 @@ TEST_F(LumoBlitTest, BlendsEveryPairOfBytesExactly) {
         if (level == 5) {
             EXPECT_EQ(expected.Get(200, 100), 0x64A6A6A6u);
         }
-        ForEachInstructionSet([&] {
+        ForEachInstructionSet(kBlitLoops, [&] {
             Picture target = under;
             LumoBlit::Copy(source.GetBuffer(), source.GetBounds(), target.GetBuffer(), 0, 0, std::nullopt, {level});
             EXPECT_TRUE(target.GetBytes() == expected.GetBytes()) << "level " << level;

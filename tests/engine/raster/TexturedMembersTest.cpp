@@ -9,12 +9,15 @@
 #include <sstream>
 
 #include "engine/raster/RasterScene.h"
+#include "engine/raster/textured/SpanFillers.h"
 #include "support/InstructionSets.h"
 
 namespace {
 
 using enum TexturedLighting;
 using Fan = std::vector<Lumo3DVertex>;
+
+constexpr WideLoops kSpanFillers{textured::GetBuiltTargets, textured::GetChosenTarget};
 
 /// Draws the fans in one frame, into `area`, in the way that selects the member.
 void DrawAs(TexturedMember member, RasterScene& scene, const LumoRect& area, std::vector<Fan> fans) {
@@ -71,7 +74,7 @@ uint32_t Digest(const LumoPixelBuffer& buffer) {
 }
 
 TEST(TexturedMembersTest, AllAgreeWithTheDigestsOfAnotherModel) {
-    ForEachInstructionSet([] {
+    ForEachInstructionSet(kSpanFillers, [] {
         const DigestFile file;
         ASSERT_EQ(file.rows.size(), TexturedMember::kCount);
         for (int format = 0; format < 4; ++format) {
@@ -224,7 +227,7 @@ Fan RandomTriangle(std::mt19937& random, int width, int height) {
 // What the digests' small scene does not reach: spans of hundreds of pixels, the target's last columns, short spans on
 // which 1/w changes steeply, depths more than a half apart, and textures narrower than a word.
 TEST(TexturedMembersTest, RandomTrianglesMatchAPlainLoop) {
-    ForEachInstructionSet([] {
+    ForEachInstructionSet(kSpanFillers, [] {
         struct Case {
             int width, height, textureWidth, textureHeight;
         };
@@ -253,7 +256,7 @@ TEST(TexturedMembersTest, RandomTrianglesMatchAPlainLoop) {
 // The same at 8 bits, where the channels go through the palette: opaque, and blended at level 5 over what the frame
 // drew before. The texture is wide enough that a span's texels do not repeat within a vector.
 TEST(TexturedMembersTest, Random8BitGouraudTrianglesMatchAPlainLoop) {
-    ForEachInstructionSet([] {
+    ForEachInstructionSet(kSpanFillers, [] {
         std::mt19937 random(3);
         for (const float transparency : {0.f, 0.3125f}) {
             RasterScene scene(TexturedFormat::Indexed8, 331, 60);
@@ -309,7 +312,7 @@ TEST(TexturedMembersTest, HiddenRunsOfAnyLengthMatchAPlainLoop) {
 }
 
 TEST(TexturedMembersTest, HostileVerticesStayInsideTheDrawingArea) {
-    ForEachInstructionSet([] {
+    ForEachInstructionSet(kSpanFillers, [] {
         using Limits = std::numeric_limits<float>;
         const float kOdd[] = {0,
                               1,
@@ -378,7 +381,7 @@ TEST(TexturedMembersTest, DepthsOutsideTheirRangeStepAlikeOnEveryTarget) {
 }
 
 TEST(TexturedMembersTest, ADivisorOfZeroCountsAsOne) {
-    ForEachInstructionSet([] {
+    ForEachInstructionSet(kSpanFillers, [] {
         RasterScene scene(TexturedFormat::Rgb32, 4, 4);
         scene.MakeTexture(64, 1, [](uint32_t i) { return i; });
         // 1/w is 256 in 30 fraction bits, so the divisor is 0. u is 41.59 x 2 in 23 bits, which gives 83 quarter

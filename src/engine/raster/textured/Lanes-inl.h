@@ -8,8 +8,12 @@
 
 #include <hwy/highway.h>
 
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
+#include "engine/blit/LumoVectorAbilities-inl.h"
 #include "engine/raster/textured/SpanFillers.h"
 
 // A release build melts the stages into each span filler. Any other calls them: instrumenting 480 copies of every stage
@@ -24,6 +28,8 @@ HWY_BEFORE_NAMESPACE();
 namespace textured::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
+using LumoVector::HWY_NAMESPACE::kBroadcastsLoads;
+using LumoVector::HWY_NAMESPACE::kMultiplies16BitLanes;
 
 /// Whatever the format, a pixel is worked on in a 32-bit lane.
 inline constexpr hn::CappedTag<uint32_t, TexturedSpans::kVector> kWords;
@@ -67,58 +73,73 @@ TEXTURED_STAGE void StoreWhere(Mask chosen, Words fresh, Words loaded, T* to) {
     }
 }
 
-// AVX2 and what came after it gather in hardware, and broadcast a word from memory in a single load.
-#undef TEXTURED_AVX2
-#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
-#define TEXTURED_AVX2 1
-#else
-#define TEXTURED_AVX2 0
-#endif
-inline constexpr bool kGathers = TEXTURED_AVX2;
+/// The lanes of a vector, for scalar code that reads a table at each of them.
+class Lanes {
+public:
+    explicit Lanes(Words words) { hn::Store(words, kWords, words_); }
 
-/// The words at the first `needed` indices, at least. A gather costs by the lane and is the dearest thing that a short
-/// span does, so the widest vectors leave out a half that nobody needs.
-HWY_INLINE Words Gather(const uint32_t* words, Words indices, [[maybe_unused]] int needed) {
-#if HWY_MAX_BYTES >= 64
-    if (constexpr hn::Half<decltype(kWords)> kHalf; needed <= kLanes / 2)
-        return hn::ZeroExtendVector(kWords, hn::GatherIndex(kHalf, words, hn::LowerHalf(AsSigned(indices))));
-#endif
-    return hn::GatherIndex(kWords, words, AsSigned(indices));
-}
+    /// Read in pairs, which the compiler splits in registers: a load for every two lanes.
+    uint32_t operator[](int lane) const {
+        if constexpr (kLanes == 1) return words_[0];
+        uint64_t pair;
+        std::memcpy(&pair, &words_[lane & ~1], sizeof pair);
+        return static_cast<uint32_t>(lane % 2 == 0 ? pair : pair >> 32);
+    }
 
-/// Without a gather in hardware, each entry is loaded at its own width straight into its lane, which is what the gather
-/// would do through memory, and leaves nothing to cut out of a word. Lanes go in and out in pairs, a 64-bit lane at a
-/// time, which takes half the moves between the vector and the scalar registers.
-template <class T, size_t... pairs>
-HWY_INLINE Words LoadLanes(const T* entries, Words indices, std::index_sequence<pairs...>) {
-    if constexpr (kLanes == 1) {
-        return Splat(entries[hn::GetLane(indices)]);
+private:
+    HWY_ALIGN uint32_t words_[kLanes];
+};
+
+/// A byte for each lane of `Words`.
+inline constexpr hn::Rebind<uint8_t, decltype(kWords)> kBytes;
+using Bytes = hn::Vec<decltype(kBytes)>;
+
+/// The vector of `entry(lane)` for each lane, of the entries' own type. Words are stored one by one; narrower entries
+/// are put together in 64-bit registers first, eight bytes or four 16-bit entries to each, which costs less than a
+/// store for each.
+template <class Entry, class T = std::remove_cvref_t<decltype(std::declval<Entry>()(0))>>
+TEXTURED_STAGE hn::Vec<hn::Rebind<T, decltype(kWords)>> FromLanesAsIs(const Entry& entry) {
+    constexpr hn::Rebind<T, decltype(kWords)> kEntries;
+    if constexpr (sizeof(T) == sizeof(uint32_t)) {
+        HWY_ALIGN uint32_t words[kLanes];
+#pragma GCC unroll 16
+        for (int lane = 0; lane < kLanes; ++lane) words[lane] = entry(lane);
+        return hn::Load(kEntries, words);
     } else {
-        const hn::Repartition<uint64_t, decltype(kWords)> kPairs;
-        const auto indexPairs = hn::BitCast(kPairs, indices);
-        const auto load = [&](size_t pair) {
-            const uint64_t both = hn::ExtractLane(indexPairs, pair);
-            return uint64_t{entries[static_cast<uint32_t>(both)]} | uint64_t{entries[both >> 32]} << 32;
-        };
-        auto words = hn::Zero(kPairs);
-        ((words = hn::InsertLane(words, pairs, load(pairs))), ...);
-        return hn::BitCast(kWords, words);
+        constexpr int kPerRegister = std::min(kLanes, static_cast<int>(sizeof(uint64_t) / sizeof(T)));
+        HWY_ALIGN uint64_t registers[kLanes / kPerRegister];
+#pragma GCC unroll 8
+        for (int i = 0; i < kLanes / kPerRegister; ++i) {
+            uint64_t entries = 0;
+#pragma GCC unroll 8
+            for (int lane = 0; lane < kPerRegister; ++lane)
+                entries |= uint64_t{entry(i * kPerRegister + lane)} << (8 * sizeof(T) * lane);
+            registers[i] = entries;
+        }
+        return hn::Load(kEntries, reinterpret_cast<const T*>(registers));
     }
 }
 
-/// The entries of a table of `T`. Only whole words can be gathered, so a narrow entry is cut out of its word.
+/// The vector of `entry(lane)` for each lane, widened to a word.
+template <class Entry>
+TEXTURED_STAGE Words FromLanes(const Entry& entry) {
+    if constexpr (sizeof(entry(0)) == sizeof(uint32_t))
+        return FromLanesAsIs(entry);
+    else
+        return hn::PromoteTo(kWords, FromLanesAsIs(entry));
+}
+
+/// The entries of a table of `T` at `indices`.
+///
+/// Every table is read lane by lane, never by the hardware gather. Drawing triangles of 50 to 20,000 pixels on Zen 3,
+/// reading 32-bit texels so was 1 to 7% quicker than gathering them; 16-bit texels within 2% either way at 50 and
+/// 2,048 pixels and 2 to 7% quicker at 20,000; 8-bit texels, which a gather must cut out of words, 4 to 26% quicker,
+/// and the palette entries behind them 8 to 26% for the Gouraud members. Read so, a table of bytes is also read through
+/// into a second table in the same pass.
 template <class T>
-TEXTURED_STAGE Words LookUp(const void* table, Words indices, int needed = kLanes) {
-    if constexpr (!kGathers) {
-        return LoadLanes(static_cast<const T*>(table), indices, std::make_index_sequence<(kLanes + 1) / 2>());
-    } else if constexpr (sizeof(T) == sizeof(uint32_t)) {
-        return Gather(static_cast<const uint32_t*>(table), indices, needed);
-    } else {
-        constexpr int kPerWordShift = sizeof(T) == 1 ? 2 : 1;
-        const Words word = Gather(static_cast<const uint32_t*>(table), hn::ShiftRight<kPerWordShift>(indices), needed);
-        const Words firstBit = hn::ShiftLeft<5 - kPerWordShift>(indices) & Splat(31);
-        return Field<0, 8 * sizeof(T)>(word >> firstBit);
-    }
+TEXTURED_STAGE Words LookUp(const T* table, Words indices) {
+    const Lanes lanes(indices);
+    return FromLanes([&](int lane) { return table[lanes[lane]]; });
 }
 
 }  // namespace textured::HWY_NAMESPACE

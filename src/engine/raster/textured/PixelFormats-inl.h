@@ -6,9 +6,6 @@
 #define PADDOCK_TEXTURED_PIXEL_FORMATS_INL_H
 #endif
 
-#include <algorithm>
-#include <cstring>
-
 #include "engine/raster/textured/Lanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -53,63 +50,6 @@ struct PixelFormat<TexturedFormat::Rgb565> : SixteenBitFormat<11, 6, 0xF7DE> {};
 template <>
 struct PixelFormat<TexturedFormat::Rgb555> : SixteenBitFormat<10, 5, 0xFBDE> {};
 
-/// The lanes of a vector, for scalar code. Gathers are microcoded on some processors, where loads of the lanes one by
-/// one, from tables that the nearest cache holds, are twice as quick; and they read narrow entries without cutting them
-/// out of words.
-class Lanes {
-public:
-    explicit Lanes(Words words) { hn::Store(words, kWords, words_); }
-
-    /// Read in pairs, which the compiler splits in registers.
-    uint32_t operator[](int lane) const {
-        if constexpr (kLanes == 1) return words_[0];
-        uint64_t pair;
-        std::memcpy(&pair, &words_[lane & ~1], sizeof pair);
-        return static_cast<uint32_t>(lane % 2 == 0 ? pair : pair >> 32);
-    }
-
-private:
-    HWY_ALIGN uint32_t words_[kLanes];
-};
-
-/// A byte for each lane of `Words`.
-inline constexpr hn::Rebind<uint8_t, decltype(kWords)> kBytes;
-using Bytes = hn::Vec<decltype(kBytes)>;
-
-/// The vector of the byte `entry(lane)` for each lane.
-template <class Entry>
-TEXTURED_STAGE Bytes BytesFromLanes(const Entry& entry) {
-    // Eight bytes are put together in a register, which costs less than a store for each.
-    constexpr int kPerWord = std::min(kLanes, 8);
-    HWY_ALIGN uint64_t words[kLanes / kPerWord];
-    for (int word = 0; word < kLanes / kPerWord; ++word) {
-        uint64_t bytes = 0;
-#pragma GCC unroll 8
-        for (int lane = 0; lane < kPerWord; ++lane) bytes |= uint64_t{entry(word * kPerWord + lane)} << (8 * lane);
-        words[word] = bytes;
-    }
-    return hn::Load(kBytes, reinterpret_cast<const uint8_t*>(words));
-}
-
-/// The vector of `entry(lane)`, a byte or a word, for each lane.
-template <class Entry>
-TEXTURED_STAGE Words FromLanes(const Entry& entry) {
-    if constexpr (sizeof(entry(0)) == 1) {
-        return hn::PromoteTo(kWords, BytesFromLanes(entry));
-    } else {
-        HWY_ALIGN uint32_t words[kLanes];
-#pragma GCC unroll 16
-        for (int lane = 0; lane < kLanes; ++lane) words[lane] = entry(lane);
-        return hn::Load(kWords, words);
-    }
-}
-
-template <class Entry>
-TEXTURED_STAGE Words LookUpEach(const Entry* table, Words indices) {
-    const Lanes lanes(indices);
-    return FromLanes([&](int lane) { return table[lanes[lane]]; });
-}
-
 template <>
 struct PixelFormat<TexturedFormat::Indexed8> {
     using Pixel = uint8_t;
@@ -122,14 +62,14 @@ struct PixelFormat<TexturedFormat::Indexed8> {
         return {Field<0, 5>(entries), Field<8, 5>(entries), Field<16, 5>(entries)};
     }
     static TEXTURED_STAGE Colors Unpack(const Target& target, Words pixels) {
-        return FromEntries(LookUpEach(GetPalette(target), pixels));
+        return FromEntries(LookUp(GetPalette(target), pixels));
     }
     /// Pixels that are also at `stored` are read from there, which saves taking the vector apart.
     static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words, const Pixel* stored) {
         const uint32_t* palette = GetPalette(target);
         return FromEntries(FromLanes([&](int lane) { return palette[stored[lane]]; }));
     }
-    /// The palette entries of the texels at `indices`, in one pass.
+    /// The palette entries of the texels at `indices`, read through the texels in one pass.
     static TEXTURED_STAGE Words FetchEntries(const Target& target, const Texture& texture, Words indices) {
         const uint32_t* palette = GetPalette(target);
         const auto* texels = static_cast<const uint8_t*>(texture.texels);
@@ -145,7 +85,7 @@ struct PixelFormat<TexturedFormat::Indexed8> {
                            hn::ShiftRight<1>(colors.blue);
         const auto* cube = static_cast<const uint8_t*>(target.inverseCube);
         const Lanes lanes(cell);
-        return BytesFromLanes([&](int lane) { return cube[lanes[lane]]; });
+        return FromLanesAsIs([&](int lane) { return cube[lanes[lane]]; });
     }
     static TEXTURED_STAGE Words Pack(const Target& target, Colors colors) {
         return hn::PromoteTo(kWords, PackBytes(target, colors));
@@ -157,7 +97,7 @@ struct PixelFormat<TexturedFormat::Rgb32> {
     using Pixel = uint32_t;
     static constexpr uint32_t kHalfMask = 0;
 
-    /// Red is the whole upper half: the top byte, which the engine keeps at 0, is carried along with it.
+    /// Red is all of the upper 16 bits: the top byte, which the engine keeps at 0, is carried along with it.
     static TEXTURED_STAGE Colors Unpack(const Target&, Words pixels) {
         return {hn::ShiftRight<16>(pixels), Field<8, 8>(pixels), Field<0, 8>(pixels)};
     }

@@ -7,6 +7,7 @@
 #endif
 
 #include <array>
+#include <type_traits>
 #include <utility>
 
 #include "engine/raster/textured/PixelFormats-inl.h"
@@ -47,11 +48,9 @@ TEXTURED_STAGE Mask TestKey(Mask drawn, Words texels, uint32_t key) { return hn:
 /// The ramps that a member samples at every pixel of a span, its depth and its light levels, at the current vector of
 /// positions. Where a broadcast from memory is a single load, sampling anew at each vector costs least; without, two
 /// registers a ramp do, with an add in place of the multiply. Sums wrap, so both give the same values.
-template <bool depth, bool levels>
-class PixelRamps {
+class SampledRamps {
 public:
-#if TEXTURED_AVX2
-    TEXTURED_STAGE PixelRamps(const TexturedSpans& spans, int span, Words positions)
+    TEXTURED_STAGE SampledRamps(const TexturedSpans& spans, int span, Words positions)
         : spans_(spans), span_(span), positions_(positions) {}
 
     TEXTURED_STAGE Words Get(Quantity quantity) const { return Sample(spans_.ramps[quantity][span_], positions_); }
@@ -61,8 +60,12 @@ private:
     const TexturedSpans& spans_;
     int span_;
     Words positions_;
-#else
-    TEXTURED_STAGE PixelRamps(const TexturedSpans& spans, int span, Words positions) {
+};
+
+template <bool depth, bool levels>
+class WalkedRamps {
+public:
+    TEXTURED_STAGE WalkedRamps(const TexturedSpans& spans, int span, Words positions) {
         ForEach([&](Walk& walk, size_t quantity) {
             const Ramp ramp = spans.ramps[quantity][span];
             walk = {Sample(ramp, positions), Splat(ramp.step * static_cast<uint32_t>(kLanes))};
@@ -96,8 +99,10 @@ private:
 
     Walk z_;
     std::array<Walk, kLevels> levels_;
-#endif
 };
+
+template <bool depth, bool levels>
+using PixelRamps = std::conditional_t<kBroadcastsLoads, SampledRamps, WalkedRamps<depth, levels>>;
 
 TEXTURED_STAGE Words GetDepths(Words z) { return hn::ShiftRight<kDepthToEntryShift>(z); }
 
@@ -172,23 +177,22 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Ramps
     return colors;
 }
 
-// The 5-bit channels of 16-bit pixels leave room to multiply them in 16-bit halves of their lanes, which x86 does in
-// fewer and quicker instructions than whole lanes.
-#if HWY_ARCH_X86 && HWY_TARGET <= HWY_SSE4
-inline constexpr bool kMultipliesHalves = true;
-inline constexpr hn::Repartition<uint16_t, decltype(kWords)> kHalves;
-inline constexpr hn::Repartition<int16_t, decltype(kWords)> kSignedHalves;
+// The 5-bit channels of 16-bit pixels leave room to multiply them in 16-bit lanes, two to each word, which is quicker
+// where `kMultiplies16BitLanes`. The stages that do are templates of the lanes' tag, so that they are compiled only
+// where they are called: the scalar target has no vector of two 16-bit lanes.
+using WordsTag = std::remove_const_t<decltype(kWords)>;
 
-/// Gouraud light on channels that `UnpackToTop` gave, in the high halves of the lanes, where a ramp keeps its level: a
-/// channel at the top of a half times the level is a multiply-high, and the specular sum saturates there.
-template <int channelBits, class Ramps>
-TEXTURED_STAGE Colors IlluminateInHalves(const Ramps& ramps, Colors colors) {
-    const auto full = hn::Set(kHalves, (1u << channelBits) - 1);
+/// Gouraud light on channels that `UnpackToTop` gave, in the upper 16 bits of each word, where a ramp keeps its level:
+/// a channel at the top of a 16-bit lane times the level is a multiply-high, and the specular sum saturates there.
+template <int channelBits, class Ramps, class Wide = WordsTag>
+TEXTURED_STAGE Colors IlluminateIn16BitLanes(const Ramps& ramps, Colors colors) {
+    constexpr hn::Repartition<uint16_t, Wide> kNarrow;
+    const auto full = hn::Set(kNarrow, (1u << channelBits) - 1);
     const auto light = [&](Words channel, int diffuse) {
         const auto ramp = [&](int quantity) {
-            return hn::BitCast(kHalves, ramps.Get(static_cast<Quantity>(quantity)));
+            return hn::BitCast(kNarrow, ramps.Get(static_cast<Quantity>(quantity)));
         };
-        const auto lit = hn::MulHigh(hn::BitCast(kHalves, channel), ramp(int{kLight} + diffuse));
+        const auto lit = hn::MulHigh(hn::BitCast(kNarrow, channel), ramp(int{kLight} + diffuse));
         const auto sum = hn::SaturatedAdd(lit, ramp(int{kLight} + int{kSpecularRed} + diffuse));
         return hn::ShiftRight<16>(hn::BitCast(kWords, hn::Min(sum, full)));
     };
@@ -197,29 +201,28 @@ TEXTURED_STAGE Colors IlluminateInHalves(const Ramps& ramps, Colors colors) {
 
 /// As `Mix`, for 5-bit channels and the blend's whole of 15, whose shares and unit fit 16 bits and whose sums of both
 /// products stay below 2^16: each channel's two products are summed in one multiply of 16-bit pairs, and the sum is
-/// multiplied by the unit in the high half of another.
-TEXTURED_STAGE Colors MixInHalves(Colors own, Colors other, const MixWeights& weights) {
-    const auto shares = hn::BitCast(kSignedHalves, Splat(weights.shares));
-    const auto unit = hn::BitCast(kHalves, Splat(weights.unit));
+/// multiplied by the unit, of which the upper 16 bits are kept.
+template <class Wide = WordsTag>
+TEXTURED_STAGE Colors MixIn16BitLanes(Colors own, Colors other, const MixWeights& weights) {
+    constexpr hn::Repartition<uint16_t, Wide> kNarrow;
+    constexpr hn::Repartition<int16_t, Wide> kSignedNarrow;
+    const auto shares = hn::BitCast(kSignedNarrow, Splat(weights.shares));
+    const auto unit = hn::BitCast(kNarrow, Splat(weights.unit));
     const auto mix = [&](Words a, Words b) {
-        const auto pairs = hn::BitCast(kSignedHalves, a | hn::ShiftLeft<16>(b));
-        auto unused = hn::Zero(kSignedWords);
-        const auto sum = hn::ReorderWidenMulAccumulate(kSignedWords, pairs, shares, hn::Zero(kSignedWords), unused);
-        return hn::BitCast(kWords, hn::MulHigh(hn::BitCast(kHalves, sum), unit));
+        const auto pairs = hn::BitCast(kSignedNarrow, a | hn::ShiftLeft<16>(b));
+        // The products may be spread over both sums, in any order of lanes, until they are brought together.
+        auto rest = hn::Zero(kSignedWords);
+        const auto part = hn::ReorderWidenMulAccumulate(kSignedWords, pairs, shares, hn::Zero(kSignedWords), rest);
+        const auto sum = hn::RearrangeToOddPlusEven(part, rest);
+        return hn::BitCast(kWords, hn::MulHigh(hn::BitCast(kNarrow, sum), unit));
     };
     return {mix(own.red, other.red), mix(own.green, other.green), mix(own.blue, other.blue)};
 }
-#else
-inline constexpr bool kMultipliesHalves = false;
 
-template <int channelBits, class Ramps>
-Colors IlluminateInHalves(const Ramps&, Colors colors);
-Colors MixInHalves(Colors own, Colors other, const MixWeights& weights);
-#endif
-
-/// Whether a member lights and blends in 16-bit halves.
+/// Whether a member lights and blends in 16-bit lanes.
 template <TexturedMember member>
-inline constexpr bool kInHalves = kMultipliesHalves && (sizeof(typename PixelFormat<member.format>::Pixel) == 2);
+inline constexpr bool kIn16BitLanes = kMultiplies16BitLanes &&
+                                      (sizeof(typename PixelFormat<member.format>::Pixel) == 2);
 
 template <TexturedMember member>
 inline constexpr bool kHalfOnPixels =
@@ -236,17 +239,14 @@ template <TexturedMember member>
 inline constexpr bool kFetchesEntries = (member.format == TexturedFormat::Indexed8) && kNeedsChannels<member> &&
                                         !member.key;
 
-/// The texels at `indices`, of which the first `needed` are drawn; or their palette entries, where the member fetches
-/// those.
+/// The texels at `indices`; or their palette entries, where the member fetches those.
 template <TexturedMember member>
-TEXTURED_STAGE Words FetchTexels(const TexturedSpanContext& context, Words indices, int needed) {
+TEXTURED_STAGE Words FetchTexels(const TexturedSpanContext& context, Words indices) {
     using Format = PixelFormat<member.format>;
     if constexpr (kFetchesEntries<member>) {
         return Format::FetchEntries(context.target, context.texture, indices);
-    } else if constexpr (member.format == TexturedFormat::Indexed8) {
-        return LookUpEach(static_cast<const uint8_t*>(context.texture.texels), indices);
     } else {
-        return LookUp<typename Format::Pixel>(context.texture.texels, indices, needed);
+        return LookUp(static_cast<const typename Format::Pixel*>(context.texture.texels), indices);
     }
 }
 
@@ -265,13 +265,13 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
     constexpr int kChannelBits = ChannelBits(member.format);
 
     Colors colors;
-    if constexpr (kInHalves<member> && member.lighting == TexturedLighting::Gouraud) {
-        colors = IlluminateInHalves<kChannelBits>(ramps, Format::UnpackToTop(texels));
-    } else if constexpr (kMultipliesHalves && member.format == TexturedFormat::Rgb32 &&
+    if constexpr (kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud) {
+        colors = IlluminateIn16BitLanes<kChannelBits>(ramps, Format::UnpackToTop(texels));
+    } else if constexpr (kMultiplies16BitLanes && member.format == TexturedFormat::Rgb32 &&
                          member.lighting == TexturedLighting::Gouraud) {
-        // A red that carries a top byte does not fit a half.
+        // A red that carries a top byte does not fit 16 bits.
         const Colors top = Format::UnpackToTop(texels);
-        colors = IlluminateInHalves<kChannelBits>(ramps, top);
+        colors = IlluminateIn16BitLanes<kChannelBits>(ramps, top);
         colors.red = Illuminate<kChannelBits, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
     } else {
         if constexpr (kFetchesEntries<member>)
@@ -282,8 +282,8 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
     }
     if constexpr (transparency == Blend) {
         const Colors behindColors = Format::UnpackStored(context.target, behind, stored);
-        if constexpr (kInHalves<member>)
-            colors = MixInHalves(colors, behindColors, context.blend);
+        if constexpr (kIn16BitLanes<member>)
+            colors = MixIn16BitLanes(colors, behindColors, context.blend);
         else
             colors = Mix(colors, behindColors, context.blend);
     }

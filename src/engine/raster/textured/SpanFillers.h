@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/raster/textured/TexturedMember.h"
 #include "engine/raster/textured/TexturedSpanContext.h"
@@ -17,6 +18,11 @@ const SpanFiller* GetSpanFillers8();
 const SpanFiller* GetSpanFillers565();
 const SpanFiller* GetSpanFillers555();
 const SpanFiller* GetSpanFillers32();
+
+/// The instruction sets that the span fillers are built for, as a mask of Highway's targets.
+int64_t GetBuiltTargets();
+/// The one of them whose table `GetSpanFiller` would give now.
+int64_t GetChosenTarget();
 
 inline SpanFiller GetSpanFiller(TexturedMember member) {
     static constexpr std::array kQuarters{GetSpanFillers8, GetSpanFillers565, GetSpanFillers555, GetSpanFillers32};

@@ -28,7 +28,7 @@ struct MixWeights {
 
     uint32_t own = 0;
     uint32_t other = 0;
-    /// The weights before their unit: own's in the low half, other's in the high.
+    /// The weights before their unit: own's in the low 16 bits, other's in the high 16.
     uint32_t shares = 0;
     uint32_t unit = 0;
 

@@ -15,34 +15,106 @@
 HWY_BEFORE_NAMESPACE();
 namespace textured::HWY_NAMESPACE {
 
+/// The Gouraud members of 8-bit targets fetch a vector's texels while the one before it is lit and looked up in the
+/// cube: each waits on a chain of table reads, which the two then share. They keep the pixels behind as bytes, since
+/// the palette reads them from their row and the cube gives bytes.
+template <TexturedMember member>
+inline constexpr bool kFetchesAhead = (member.format == TexturedFormat::Indexed8) &&
+                                      (member.lighting == TexturedLighting::Gouraud);
+
+/// What the first stages make of a vector of pixels: which of them are drawn, and their texels.
+struct Fetched {
+    Words positions;
+    Mask drawn;
+    Words texels;
+};
+
+/// Leaves drawn only the pixels of `fetched`, the vector from `i` on, that are nearer than the z-buffer's; whether that
+/// leaves none. `getZ` gives their depths anew at each call, which costs less than holding a register through the
+/// fetch.
+template <TexturedMember member, class GetZ>
+TEXTURED_STAGE bool IsHidden(Fetched& fetched, [[maybe_unused]] const GetZ& getZ,
+                             [[maybe_unused]] const uint16_t* depths, [[maybe_unused]] int i) {
+    if constexpr (member.zBuffer) {
+        fetched.drawn = TestDepth(fetched.drawn, getZ(), depths + i);
+        return hn::AllFalse(kWords, fetched.drawn);
+    } else {
+        return false;
+    }
+}
+
+/// Fetches the texels of the drawn pixels of `fetched`, the vector from `i` on, and leaves their depths.
+template <TexturedMember member, class GetZ>
+TEXTURED_STAGE void FetchDrawn(const TexturedSpanContext& context, const TexturedSpans& spans, int span, int start,
+                               int i, [[maybe_unused]] const GetZ& getZ, [[maybe_unused]] uint16_t* depths,
+                               Fetched& fetched) {
+    const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
+    const Words indices = LocateTexels(context.texture, spans, span, block, fetched.positions);
+    fetched.texels = FetchTexels<member>(context, indices);
+    if constexpr (member.key) fetched.drawn = TestKey(fetched.drawn, fetched.texels, context.texture.key);
+    if constexpr (member.zBuffer) StoreDepth(fetched.drawn, getZ(), depths + i);
+}
+
+/// The first stages, for a member that `kFetchesAhead`. Fetching runs a vector ahead of the ramps, so it samples its
+/// own depths.
+template <TexturedMember member>
+TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const TexturedSpans& spans, int span, int start,
+                                  int end, int i) {
+    uint16_t* const depths = member.zBuffer ? spans.depths[span] : nullptr;
+    Fetched fetched{GetPositions(i), TestCoverage(GetPositions(i), end), Splat(0)};
+    const auto getZ = [&] { return Sample(spans.ramps[kZ][span], fetched.positions); };
+    if (!IsHidden<member>(fetched, getZ, depths, i))
+        FetchDrawn<member>(context, spans, span, start, i, getZ, depths, fetched);
+    return fetched;
+}
+
+/// Shades the drawn pixels of a vector that the first stages gave, over the pixels at `to`.
+template <TexturedMember member, class Ramps, class Pixel>
+TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps, const Fetched& fetched, Pixel* to) {
+    if constexpr (kFetchesAhead<member>) {
+        const Bytes behind = hn::LoadU(kBytes, to);
+        const Colors colors = ShadeColors<member>(context, ramps, fetched.texels, hn::PromoteTo(kWords, behind), to);
+        const auto drawn = hn::MaskFromVec(hn::TruncateTo(kBytes, hn::VecFromMask(kWords, fetched.drawn)));
+        const Bytes shaded = PixelFormat<member.format>::PackBytes(context.target, colors);
+        hn::StoreU(hn::IfThenElse(drawn, shaded, behind), kBytes, to);
+    } else {
+        const Words behind = LoadWidened(to);
+        StoreWhere(fetched.drawn, Shade<member>(context, ramps, fetched.texels, behind, to), behind, to);
+    }
+}
+
 /// The inner loop of every member: a vector of pixels at a time, through the stages that the member has.
 template <TexturedMember member>
 void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& spans, int start) {
     using Pixel = typename PixelFormat<member.format>::Pixel;
+    using Ramps = PixelRamps<member.zBuffer, member.lighting == TexturedLighting::Gouraud>;
     const TexturedSpanContext context = shared;  // A copy that no store can alias, and so can stay in registers.
 
     for (int span = 0, size = spans.size; span < size; ++span) {
         Pixel* const pixels = reinterpret_cast<Pixel*>(spans.pixels[span]);
-        uint16_t* const depths = spans.depths[span];
+        // Without a z-buffer there are no depths to point into.
+        uint16_t* const depths = member.zBuffer ? spans.depths[span] : nullptr;
         const int end = std::min(spans.counts[span], start + TexturedSpans::kStretch);
-        Words positions = GetPositions(start);
-        PixelRamps<member.zBuffer, member.lighting == TexturedLighting::Gouraud> ramps(spans, span, positions);
-        for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance()) {
-            Mask drawn = TestCoverage(positions, end);
-            if constexpr (member.zBuffer) {
-                drawn = TestDepth(drawn, ramps.Get(kZ), depths + i);
-                if (hn::AllFalse(kWords, drawn)) continue;
+        if constexpr (kFetchesAhead<member>) {
+            if (start >= end) continue;
+            Fetched next = FetchAhead<member>(context, spans, span, start, end, start);
+            Ramps ramps(spans, span, next.positions);
+            for (int i = start; i < end; i += kLanes, ramps.Advance()) {
+                const Fetched current = next;
+                if (i + kLanes < end) next = FetchAhead<member>(context, spans, span, start, end, i + kLanes);
+                if (member.zBuffer && hn::AllFalse(kWords, current.drawn)) continue;
+                Paint<member>(context, ramps, current, pixels + i);
             }
-
-            const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
-            const Words indices = LocateTexels(context.texture, spans, span, block, positions);
-            const Words texels = FetchTexels<member>(context, indices, end - i);
-            if constexpr (member.key) drawn = TestKey(drawn, texels, context.texture.key);
-            if constexpr (member.zBuffer) StoreDepth(drawn, ramps.Get(kZ), depths + i);
-
-            const Words behind = LoadWidened(pixels + i);
-            const Words shaded = Shade<member>(context, ramps, texels, behind, pixels + i);
-            StoreWhere(drawn, shaded, behind, pixels + i);
+        } else {
+            Words positions = GetPositions(start);
+            Ramps ramps(spans, span, positions);
+            for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance()) {
+                Fetched fetched{positions, TestCoverage(positions, end), Splat(0)};
+                const auto getZ = [&] { return ramps.Get(kZ); };
+                if (IsHidden<member>(fetched, getZ, depths, i)) continue;
+                FetchDrawn<member>(context, spans, span, start, i, getZ, depths, fetched);
+                Paint<member>(context, ramps, fetched, pixels + i);
+            }
         }
     }
 }

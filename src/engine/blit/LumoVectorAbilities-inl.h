@@ -1,0 +1,30 @@
+// What the instruction set being compiled for can do, for the wide loops that choose their way by it. They test these
+// constants, never a target by name, so that each ability is stated once, with its reason.
+//
+// Highway includes this once for each instruction set, hence the guard that toggles.
+#if defined(LUMO_VECTOR_ABILITIES_INL_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef LUMO_VECTOR_ABILITIES_INL_H
+#undef LUMO_VECTOR_ABILITIES_INL_H
+#else
+#define LUMO_VECTOR_ABILITIES_INL_H
+#endif
+
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace LumoVector::HWY_NAMESPACE {
+
+/// A vector can be taken for one of lanes of another width. The scalar target's vector is a single lane of its type.
+inline constexpr bool kReinterpretsLanes = HWY_TARGET != HWY_SCALAR;
+
+/// A word in memory is set into every lane by one load, so that a value read anew for each vector costs no register.
+inline constexpr bool kBroadcastsLoads = HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2;
+
+/// 16-bit lanes multiply, keep the upper 16 bits of their products and add products in pairs in single instructions,
+/// which take fewer cycles than a 32-bit multiply.
+inline constexpr bool kMultiplies16BitLanes = HWY_ARCH_X86 && HWY_TARGET <= HWY_SSE4;
+
+}  // namespace LumoVector::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#endif
