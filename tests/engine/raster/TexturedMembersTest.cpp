@@ -286,7 +286,7 @@ TEST(TexturedMembersTest, Random8BitGouraudTrianglesMatchAPlainLoop) {
 // vector or a block moves every texel after it; the texture changes steeply under a perspective, which shows any shift.
 // The row comes nearer from left to right, and passes in front of a level occluder after about `hidden` pixels.
 TEST(TexturedMembersTest, HiddenRunsOfAnyLengthMatchAPlainLoop) {
-    ForEachInstructionSet([] {
+    ForEachInstructionSet(kSpanFillers, [] {
         constexpr int kWidth = 48;
         RasterScene scene(TexturedFormat::Rgb32, kWidth, 2);
         scene.MakeTexture(64, 1, [](uint32_t i) { return Noise(i + 5); });
@@ -366,7 +366,7 @@ TEST(TexturedMembersTest, HostileVerticesStayInsideTheDrawingArea) {
 // The step is (1 - 2^32) / 2 truncated toward zero, 1 - 2^31, so the second pixel's depth is 2^31 and its entry 0x8000.
 // The first pixel's entry would be 0xFFFF, which the cleared z-buffer keeps out, and row 1 lies at 2^32 - 1 throughout.
 TEST(TexturedMembersTest, DepthsOutsideTheirRangeStepAlikeOnEveryTarget) {
-    ForEachInstructionSet([] {
+    ForEachInstructionSet(kSpanFillers, [] {
         RasterScene scene(TexturedFormat::Rgb32, 3, 3);
         RasterScene::Paint(scene.target, [](uint32_t) { return 0; });
         scene.MakeTexture(1, 1, [](uint32_t) { return 0x123456; });
