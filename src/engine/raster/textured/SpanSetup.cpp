@@ -149,6 +149,7 @@ void ProjectBlocks(TexturedSpans& spans, int start, int end) {
         // A vector of short spans needs only the blocks that its longest reaches.
         const Ints present = hn::IfThenElseZero(hn::FirstN(kInts, spans.size - span), counts);
         const int longest = hn::GetLane(hn::MaxOfLanes(kInts, present));
+        if (longest <= start) continue;
         const int last = std::min(end, (longest + kPixelLanes - 1) / kPixelLanes * kPixelLanes);
         Ints first = SplatInt(start);
         TexelPoints from = Project(spans, span, first);

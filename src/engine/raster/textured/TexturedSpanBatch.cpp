@@ -62,7 +62,8 @@ void TexturedSpanBatch::Flush() {
     spans_.pixels[span] = target.pixels + row * target.pitch + first * pixelBytes_;
     spans_.counts[span] = end - first;
 
-    if (first != origin) AdvanceRamps(span, first - origin, span);
+    // A span that is wholly hidden or outside needs no ramps.
+    if (first != origin && first != end) AdvanceRamps(span, first - origin, span);
     if (first + RoundUpToVector(end - first) > target.width)
         SplitOffOverhang(span, (end - first) & -TexturedSpans::kVector);
 }
