@@ -166,25 +166,20 @@ void ProjectBlocks(TexturedSpans& spans, int start, int end) {
     }
 }
 
+const SpanSetup* GetTable() {
+    static constexpr SpanSetup kSetup{&InterpolateRows, &CountHidden, &ProjectBlocks};
+    return &kSetup;
+}
+
 }  // namespace textured::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace textured {
 
-HWY_EXPORT(CountHidden);
-HWY_EXPORT(InterpolateRows);
-HWY_EXPORT(ProjectBlocks);
+HWY_EXPORT(GetTable);
 
-void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
-    HWY_DYNAMIC_DISPATCH(InterpolateRows)(spans, first, firstRow, left, right);
-}
-
-int CountHidden(const uint16_t* entries, Ramp z, int count) {
-    return HWY_DYNAMIC_DISPATCH(CountHidden)(entries, z, count);
-}
-
-void ProjectBlocks(TexturedSpans& spans, int start, int end) { HWY_DYNAMIC_DISPATCH(ProjectBlocks)(spans, start, end); }
+const SpanSetup& GetSpanSetup() { return *HWY_DYNAMIC_DISPATCH(GetTable)(); }
 
 }  // namespace textured
 #endif
