@@ -149,6 +149,7 @@ void ProjectBlocks(TexturedSpans& spans, int start, int end) {
         // A vector of short spans needs only the blocks that its longest reaches.
         const Ints present = hn::IfThenElseZero(hn::FirstN(kInts, spans.size - span), counts);
         const int longest = hn::GetLane(hn::MaxOfLanes(kInts, present));
+        if (longest <= start) continue;
         const int last = std::min(end, (longest + kPixelLanes - 1) / kPixelLanes * kPixelLanes);
         Ints first = SplatInt(start);
         TexelPoints from = Project(spans, span, first);
@@ -165,25 +166,20 @@ void ProjectBlocks(TexturedSpans& spans, int start, int end) {
     }
 }
 
+const SpanSetup* GetTable() {
+    static constexpr SpanSetup kSetup{&InterpolateRows, &CountHidden, &ProjectBlocks};
+    return &kSetup;
+}
+
 }  // namespace textured::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace textured {
 
-HWY_EXPORT(CountHidden);
-HWY_EXPORT(InterpolateRows);
-HWY_EXPORT(ProjectBlocks);
+HWY_EXPORT(GetTable);
 
-void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
-    HWY_DYNAMIC_DISPATCH(InterpolateRows)(spans, first, firstRow, left, right);
-}
-
-int CountHidden(const uint16_t* entries, Ramp z, int count) {
-    return HWY_DYNAMIC_DISPATCH(CountHidden)(entries, z, count);
-}
-
-void ProjectBlocks(TexturedSpans& spans, int start, int end) { HWY_DYNAMIC_DISPATCH(ProjectBlocks)(spans, start, end); }
+const SpanSetup& GetSpanSetup() { return *HWY_DYNAMIC_DISPATCH(GetTable)(); }
 
 }  // namespace textured
 #endif

@@ -13,6 +13,7 @@ constexpr int RoundUpToVector(int pixels) { return (pixels + TexturedSpans::kVec
 TexturedSpanBatch::TexturedSpanBatch(TexturedMember member, const TexturedSpanContext& context)
     : context_(context),
       fill_(GetSpanFiller(member)),
+      setup_(GetSpanSetup()),
       pixelBytes_(BytesPerPixel(member.format)),
       quantities_(member.lighting == TexturedLighting::Gouraud ? kGouraudQuantities : kPerspectiveQuantities) {
     spans_.size = 0;
@@ -20,7 +21,7 @@ TexturedSpanBatch::TexturedSpanBatch(TexturedMember member, const TexturedSpanCo
 
 void TexturedSpanBatch::Flush() {
     if (spans_.size == 0) return;
-    InterpolateRows(spans_, 0, firstRow_, *left_, *right_);
+    setup_.interpolateRows(spans_, 0, firstRow_, *left_, *right_);
 
     int longest = 0;
     for (int span = 0, rows = spans_.size; span < rows; ++span) {
@@ -31,7 +32,7 @@ void TexturedSpanBatch::Flush() {
 
     longest = RoundUpToVector(longest);
     for (int start = 0; start < longest; start += TexturedSpans::kStretch) {
-        ProjectBlocks(spans_, start, std::min(start + TexturedSpans::kStretch, longest));
+        setup_.projectBlocks(spans_, start, std::min(start + TexturedSpans::kStretch, longest));
         fill_(context_, spans_, start);
     }
 
@@ -56,13 +57,14 @@ void TexturedSpanBatch::Flush() {
         // Most spans start in sight, which one pixel tells.
         if (const Ramp z{spans_.ramps[kZ][span].At(first - origin), spans_.ramps[kZ].steps[span]};
             first < end && z.value >> kDepthToEntryShift >= depths[first])
-            first += CountHidden(depths + first, z, end - first);
+            first += setup_.countHidden(depths + first, z, end - first);
         spans_.depths[span] = depths + first;
     }
     spans_.pixels[span] = target.pixels + row * target.pitch + first * pixelBytes_;
     spans_.counts[span] = end - first;
 
-    if (first != origin) AdvanceRamps(span, first - origin, span);
+    // A span that is wholly hidden or outside needs no ramps.
+    if (first != origin && first != end) AdvanceRamps(span, first - origin, span);
     if (first + RoundUpToVector(end - first) > target.width)
         SplitOffOverhang(span, (end - first) & -TexturedSpans::kVector);
 }

@@ -96,6 +96,7 @@ private:
 
     const TexturedSpanContext& context_;
     const textured::SpanFiller fill_;
+    const textured::SpanSetup setup_;
     const int pixelBytes_;
     const int quantities_;
     int firstRow_ = 0;  ///< Of span 0.
