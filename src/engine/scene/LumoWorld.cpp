@@ -33,6 +33,16 @@ void UpdateElements(LumoElementContainer& container) {
     });
 }
 
+/// The least still time of the nodes in a container and of all their descendants.
+uint32_t StillTime(const LumoElementContainer& container) {
+    uint32_t still = LumoNode::kStill;
+    for (const LumoNode* node : container.GetChildren()) {
+        still = std::min({still, node->GetStillTime(), StillTime(*node)});
+        if (still == 0) break;
+    }
+    return still;
+}
+
 void PauseElements(LumoElementContainer& container, bool paused) {
     for (LumoNode* node : container.GetChildren()) {
         node->SetPaused(paused);
@@ -91,16 +101,30 @@ void LumoWorld::SetFrameTime(uint32_t frameTime) {
 void LumoWorld::StopClock() {
     clock_.Reset();
     // Only a turn starts it again.
-    platform::WakeBy(platform::Ticks());
+    Wake();
+}
+
+void LumoWorld::NoteChange() {
+    changePending_ = true;
+    Wake();
 }
 
 bool LumoWorld::IsFrameDue() {
     if (pauseCount_ != 0) return false;
     if (clock_.IsStopped()) clock_.Restart();
     const uint32_t elapsed = clock_.Sample();
-    if (timingMode_ == LumoTimingMode::Measured) MeasureFrameTime(elapsed);
-    const bool paced = timingMode_ == LumoTimingMode::Fixed || timingMode_ == LumoTimingMode::Measured;
-    if (paced && elapsed < frameTime_) return false;
+    switch (timingMode_) {
+        case LumoTimingMode::Fixed:
+            if (elapsed < frameTime_) return false;
+            break;
+        case LumoTimingMode::Measured:
+            // The loop turns only when something is due, so every turn that finds the clock moved on is one that the
+            // frame time measured on a loop that never rested would let through.
+            MeasureFrameTime(elapsed);
+            if (elapsed == 0) return false;
+            break;
+        default: break;
+    }
     clock_.Restart();
     return true;
 }
@@ -127,25 +151,39 @@ void LumoWorld::SetPaused(bool paused) {
     pauseCount_ += paused ? 1 : -1;
 }
 
-void LumoWorld::SpendTime() {
+LumoPeriodical::Due LumoWorld::SpendTime() {
     clock_.Sample();
     const LumoFrameClock::Freeze freeze(clock_);
     if (elapsedClamp_ != 0) clock_.Clamp(elapsedClamp_);
-    const bool due = IsFrameDue();
-    if (due) RenderFrame(false);
-    AskForNextTurn(due);
+    const bool drawn = IsFrameDue();
+    if (drawn) {
+        changePending_ = false;
+        RenderFrame(false);
+    }
+    return NextFrameDue(drawn);
 }
 
-void LumoWorld::AskForNextTurn(bool hadFrame) {
-    if (pauseCount_ != 0) return;
-    const bool paced = timingMode_ == LumoTimingMode::Fixed || timingMode_ == LumoTimingMode::Measured;
-    // A measured world takes the turn right after its frame that a spinning loop would give it: the turns that come
-    // without measurable time between them are what keep its frames at their idle pace.
-    if (!paced || clock_.IsStopped() || (hadFrame && timingMode_ == LumoTimingMode::Measured)) {
-        platform::WakeBy(platform::Ticks());
-    } else if (elapsedClamp_ == 0 || frameTime_ <= elapsedClamp_) {
-        platform::WakeBy(clock_.GetStart() + frameTime_);
+LumoPeriodical::Due LumoWorld::NextFrameDue(bool drawn) const {
+    if (pauseCount_ != 0) return Due::Never();
+    if (clock_.IsStopped()) return Due::Now();
+    switch (timingMode_) {
+        case LumoTimingMode::Fixed:
+            // A frame time beyond the clamp is never reached.
+            if (elapsedClamp_ != 0 && frameTime_ > elapsedClamp_) return Due::Never();
+            return Due::After(clock_.GetStart(), frameTime_);
+        case LumoTimingMode::Measured: {
+            // What changed since the frame, or in a turn too short to draw, is drawn as soon as the clock moves on;
+            // otherwise the next frame is the one in which an element changes by itself.
+            const uint32_t still = drawn && !changePending_ && AreViewsStill() ? StillTime(*this) : 0;
+            if (still == LumoNode::kStill) return Due::Never();
+            return Due::After(clock_.GetStart(), std::max<uint32_t>(still, 1));
+        }
+        default: return Due::Now();
     }
+}
+
+bool LumoWorld::AreViewsStill() const {
+    return std::all_of(viewports_.begin(), viewports_.end(), [](const LumoViewport* view) { return view->IsStill(); });
 }
 
 void LumoWorld::RenderFrame(bool force) {

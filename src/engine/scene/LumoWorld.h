@@ -22,7 +22,9 @@ class LumoViewport;
 enum class LumoTimingMode {
     Fixed = 0,      ///< A frame whenever the frame time has passed.
     EveryTurn = 1,  ///< A frame on every turn.
-    Measured = 2,   ///< As `Fixed`, with a frame time that follows what the turns really take.
+    /// A frame on every turn in which time has passed. The loop turns when something is due, and the frame time follows
+    /// the pace at which the frames really come.
+    Measured = 2,
 };
 
 /// What a renderer wants shown once all viewports are drawn.
@@ -90,7 +92,12 @@ public:
 
     // Frames.
 
-    void SpendTime() override;
+    /// Draws a frame if one is due, and says when the next is: in fixed timing one frame time after this one; in
+    /// measured timing when an element changes by itself next, or at once after a change from outside.
+    Due SpendTime() override;
+
+    /// Something outside the world's turn changed how an element looks, as a movie does in its own turn.
+    void NoteChange();
 
     /// One frame. A forced one redraws everything, and is drawn even while the world is paused.
     virtual void RenderFrame(bool force);
@@ -118,8 +125,8 @@ private:
 
     void MeasureFrameTime(uint32_t elapsed);
     void StopClock();
-    /// Tells the layer when the next frame is due, since the loop sleeps until something is.
-    void AskForNextTurn(bool hadFrame);
+    Due NextFrameDue(bool drawn) const;
+    bool AreViewsStill() const;
     void SortElements();
     void RenderViewports();
 
@@ -135,4 +142,5 @@ private:
     uint32_t measuredSum_ = 0;
     int pauseCount_ = 0;
     bool redrawAll_ = false;
+    bool changePending_ = false;
 };

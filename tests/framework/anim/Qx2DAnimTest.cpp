@@ -172,7 +172,7 @@ TEST_F(Anims, ASequenceThatRunsOutHidesTheAnimUntilTheNextIsSelected) {
     Add("gate", Playing({{.image = 1}, {.image = 2, .duration = 400}, {.image = 3}}));
     Qx2DAnim& gate = Start("gate");
     const Overhearer overhearer(gate, events_);
-    for (const auto& [milliseconds, index] : {std::pair{90, 30}, {120, 90}, {280, 90}, {120, 150}}) {
+    for (const auto& [milliseconds, index] : {std::pair{90, 30}, {120, 90}, {280, 90}, {100, 150}}) {
         RunFor(milliseconds);
         EXPECT_EQ(IndexAt(10, 10), index);
     }
