@@ -97,9 +97,10 @@ void LumoControlElement::KillFocus() {
 }
 
 LumoPeriodical::Due LumoControlElement::SpendTime() {
+    const bool changed = IsChanged();
     const Due due = TakeTurn();
     // The world's turn may have passed already.
-    if (IsChanged())
+    if (!changed && IsChanged())
         if (LumoWorld* world = GetWorld()) world->NoteChange();
     return due;
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/LumoWorld.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/LumoUpdateRegion.h"
 #include "engine/graphics/worlds/LumoKeyedPixmapWorld.h"
@@ -105,7 +106,8 @@ void LumoWorld::StopClock() {
 }
 
 void LumoWorld::NoteChange() {
-    changePending_ = true;
+    // Once is enough: until the frame that draws it, each turn asks for that frame.
+    if (std::exchange(changePending_, true)) return;
     Wake();
 }
 
