@@ -110,6 +110,8 @@ public:
     /// Draws a frame unless drawing is suspended. An engine error is shown to the user and ends the program.
     void draw(bool force);
     void RenderFrame(bool force) override { draw(force); }
+    /// The debug display shows the frame rate and the free memory of each frame.
+    bool ChangesEveryFrame() const override { return debugDisplay_ != nullptr; }
 
     void ListenToMessage(LumoMessage message, void* parameter) override;
 
