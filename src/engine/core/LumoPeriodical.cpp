@@ -12,6 +12,7 @@ constinit std::weak_ptr<LumoSafeList<LumoPeriodical>> periodicals;
 
 /// What the turns of the pass under way have named so far. A nested pass adds its own to its caller's.
 constinit Due gathered = Due::Never();
+/// What the last pass named, for the wait at the start of the next.
 constinit Due loopDue = Due::Now();
 
 }  // namespace

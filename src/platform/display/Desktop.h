@@ -43,7 +43,7 @@ public:
     /// Serves, and with no message waiting gives the processor back until one comes, or until the picture or `due`
     /// falls due, whichever is first. Then the next message, if there is one.
     ///
-    /// Without a host it lets the time until `due` pass.
+    /// Without a host it lets the time until `due` pass, as long as a wait with a host would last at most.
     std::optional<Message> WaitForMessage(Deadline due);
 
     /// Puts a window in front of those that are shown, or takes it away with its messages.

@@ -69,6 +69,11 @@ TEST_F(WorldTest, EachTurnTellsWhenTheNextFrameIsDue) {
 
     world.SetElapsedClamp(30);
     EXPECT_EQ(TurnAfter(0), Due::Never()) << "nor is one whose frames are longer than its clamp";
+    world.SetElapsedClamp(0);
+    world.SetFrameTime(3'000'000'000);
+    TurnAfter(0);
+    EXPECT_EQ(TurnAfter(0), at(140 + Due::kHorizon)) << "a frame time beyond the horizon is looked at again there";
+    world.SetFrameTime(LumoWorld::kDefaultFrameTime);
     world.SetElapsedClamp(LumoWorld::kDefaultElapsedClamp);
 
     // A measured world draws on each turn in which time has passed, and asks for one only when something will change.

@@ -197,6 +197,20 @@ TEST_F(QxSoundTest, QueuedSoundsFollowEachOtherWithinAMillisecondWhileTheSceneIs
     }
 }
 
+TEST_F(QxSoundTest, ASoundThatEndsBeyondTheHorizonDoesNotHaveTheLoopSpin) {
+    // 65,535 plays of 33 s end 2^31 ms and more from now, which a tick would take for the past.
+    sample::DataFileWriter file = SceneFile("stable");
+    file.AddSound("long", sample::WriteTone({11025, 8, 1}, kA, 33'000)).Save("hd/stable.lmr");
+    Enter("stable");
+    ASSERT_TRUE(App().PlaySound("long", {.loops = 65'535}));
+    const uint32_t start = platform::Ticks();
+    int passes = 0;
+    for (; platform::TicksSince(start) < 1000 && passes < 100; ++passes) RunPass();
+    // The loop looks at it every 100 ms, as at anything that is not due.
+    EXPECT_LE(passes, 12);
+    EXPECT_TRUE(App().SoundStatus("long"));
+}
+
 TEST_F(QxSoundTest, PlayingSoundStartsOverOnTheChosenChannel) {
     App().PlaySound("a", {.channel = 3});
     RunFor(150);
