@@ -114,8 +114,11 @@ void QxMovie::SetHeld(bool held) {
 
 LumoPeriodical::Due QxMovie::SpendTime() {
     if (!movie_ || held_ || (ended_ && !loop_)) return Due::Never();
-    if (movie_->IsFrameDue()) NextFrame();
-    return ended_ && !loop_ ? Due::Never() : movie_->GetFrameDue();
+    if (!movie_->IsFrameDue()) return movie_->GetFrameDue();
+    // The last frame ends the movie, and the scene may delete it then.
+    const bool last = !loop_ && movie_->CurrentFrame() == movie_->FrameCount() - 1;
+    NextFrame();
+    return last ? Due::Never() : movie_->GetFrameDue();
 }
 
 void QxMovie::UpdateFrame() {
