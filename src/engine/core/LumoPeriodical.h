@@ -37,7 +37,8 @@ public:
     static Due GetLoopDue();
 
 protected:
-    /// Something other than its own turn changed what the periodical waits for: it gets a turn at once.
+    /// Something other than its own turn changed what the periodical waits for: it gets a turn at once. During its own
+    /// turn this does nothing, since the turn's result says what is due after it.
     void Wake();
 
 private:
