@@ -45,9 +45,9 @@ void YardNode::KeyDown(const LumoEvent& event) {
     if (event.specialKey == LumoSpecialKey::Escape) GetApplication().Quit();
 }
 
-void YardNode::SpendTime() {
+LumoPeriodical::Due YardNode::SpendTime() {
     FollowMouse();
-    QxNode::SpendTime();
+    return QxNode::SpendTime();
 }
 
 void YardNode::FollowMouse() {

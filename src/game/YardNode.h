@@ -16,7 +16,7 @@ public:
     void Leave(std::string_view nextName) override;
     void HotSpotPressed(const LumoSceneMouse& mouse) override;
     void KeyDown(const LumoEvent& event) override;
-    void SpendTime() override;
+    Due SpendTime() override;
 
 private:
     static void FollowMouse();

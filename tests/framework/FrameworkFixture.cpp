@@ -191,7 +191,7 @@ RecordingScene& FrameworkTest::Enter(std::string_view name) {
 void FrameworkTest::RunPass() { LumoPeriodical::RunAll(); }
 
 void FrameworkTest::RunFor(uint32_t milliseconds) {
-    for (const uint32_t start = platform::Ticks(); platform::TicksSince(start) < milliseconds;) RunPass();
+    for (const auto end = LumoPeriodical::Due::In(milliseconds); !end.IsReached();) LumoPeriodical::RunAll(end);
 }
 
 platform::Color FrameworkTest::ColorAt(int x, int y) {

@@ -135,8 +135,9 @@ protected:
     RecordingScene& Enter(std::string_view name = "yard");
     RecordingScene& Scene() { return dynamic_cast<RecordingScene&>(*App().GetCurrentNode()); }
 
-    /// One pass of the main loop. It takes a millisecond, unless a window message was waiting.
+    /// One pass of the main loop. It waits as the program would: until something is due, 100 ms at most.
     static void RunPass();
+    /// Passes until that much time has passed, the last of them cut short to end there.
     static void RunFor(uint32_t milliseconds);
 
     /// What the screen shows at a point of the view: as it is, and as the nearest index of `sample::StandardPalette`.

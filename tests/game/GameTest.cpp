@@ -39,8 +39,7 @@ protected:
     }
 
     static void RunFor(uint32_t milliseconds) {
-        for (const uint32_t start = platform::Ticks(); platform::TicksSince(start) < milliseconds;)
-            LumoPeriodical::RunAll();
+        for (const auto end = LumoPeriodical::Due::In(milliseconds); !end.IsReached();) LumoPeriodical::RunAll(end);
     }
 
     std::string Scene() const { return game->GetCurrentNode()->GetName(); }

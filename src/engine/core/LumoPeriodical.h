@@ -3,25 +3,43 @@
 #include <memory>
 
 #include "engine/core/LumoSafeList.h"
+#include "platform/system/Deadline.h"
 
 /// Whatever acts on its own: it gets one turn on every pass of the main loop, in the order of construction.
+///
+/// A turn says when the periodical is next due, and the loop sleeps until the earliest of those moments or until input
+/// comes. So a periodical that keeps time names its next moment whenever it has one, and one that has something left
+/// to do asks for another turn at once.
 class LumoPeriodical {
 public:
+    using Due = platform::Deadline;
+
     LumoPeriodical();
     LumoPeriodical(const LumoPeriodical&) = delete;
     LumoPeriodical& operator=(const LumoPeriodical&) = delete;
     virtual ~LumoPeriodical();
 
-    /// The turn. The loop never sleeps, so it returns quickly when there is nothing to do.
-    virtual void SpendTime() {}
+    /// The turn, which returns quickly when there is nothing to do. Its result holds until the next turn, unless
+    /// something else changes what the periodical waits for: that calls `Wake`.
+    virtual Due SpendTime() { return Due::Never(); }
 
-    /// A paused periodical gets no turns.
-    void SetPaused(bool paused) { paused_ = paused; }
+    /// A paused periodical gets no turns, and one that is resumed gets one at once.
+    void SetPaused(bool paused);
     bool IsPaused() const { return paused_; }
 
     /// One pass. A turn may make periodicals, which get their turn in the same pass; destroy any, its own included;
-    /// and run passes of its own.
-    static void RunAll();
+    /// and run passes of its own, naming when it is itself next due, so that their waits end there at the latest.
+    /// Returns the earliest moment that the turns named.
+    static Due RunAll(Due callerDue = Due::Never());
+
+    /// When the loop is next due, as the last pass left it; before the first pass, at once. The wait for input at the
+    /// start of a pass ends there.
+    static Due GetLoopDue();
+
+protected:
+    /// Something other than its own turn changed what the periodical waits for: it gets a turn at once. During its own
+    /// turn this does nothing, since the turn's result says what is due after it.
+    void Wake();
 
 private:
     using List = LumoSafeList<LumoPeriodical>;

@@ -14,6 +14,7 @@ public:
 
     /// The turns in a frame that took `elapsed` milliseconds, unless they are nothing. Fractions of a unit are lost.
     std::optional<Lumo3DAngles> GetStep(uint32_t elapsed) const;
+    bool IsTurning() const { return motion_.IsMoving(); }
 
 private:
     LumoMotion motion_;

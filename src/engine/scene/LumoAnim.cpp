@@ -1,6 +1,7 @@
 #include "engine/scene/LumoAnim.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "engine/core/LumoError.h"
@@ -117,6 +118,16 @@ void LumoAnim::AdvanceTime(float elapsed) {
         // A duration too small to make a difference to `elapsed` would never use it up.
         if (atEnd || elapsed - remaining_ == elapsed) return;
     }
+}
+
+uint32_t LumoAnim::GetStillTime() const {
+    if (pauseCount_ != 0) return UINT32_MAX;
+    if (!current_) return FrameAt(0) ? 0 : UINT32_MAX;
+    // A first update starts the frame's time, and an untimed frame counts updates.
+    if (!started_ || !timed_) return 0;
+    if (current_->GetDuration() <= 0) return UINT32_MAX;
+    // The frame goes once `elapsed < remaining_` fails.
+    return remaining_ <= 0 ? 0 : static_cast<uint32_t>(std::ceil(remaining_));
 }
 
 void LumoAnim::SetTimed(bool timed) {

@@ -49,6 +49,10 @@ public:
     /// Advances by `elapsed` milliseconds, which may skip frames, or when untimed by one tick.
     void Update(int32_t elapsed);
 
+    /// For how many milliseconds `Update` keeps the current frame: 0 when it may change on the next call, `UINT32_MAX`
+    /// when it stays until something else changes it.
+    uint32_t GetStillTime() const;
+
     /// Timed frames stay for their durations, untimed ones for their ticks.
     void SetTimed(bool timed);
     bool IsTimed() const { return timed_; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/scene/LumoAnim.h"
 #include "engine/scene/LumoElement.h"
 
@@ -8,6 +10,7 @@
 class LumoAnimElement : public LumoElement, public LumoAnim {
 public:
     void UpdateFrame() override;
+    uint32_t GetStillTime() const override { return std::min(LumoElement::GetStillTime(), LumoAnim::GetStillTime()); }
 
     /// Pauses the motion and the anim alike, so `GetPauseCount` speaks for both.
     void SetPaused(bool paused) override;

@@ -96,20 +96,26 @@ void LumoControlElement::KillFocus() {
     SendCommand(settings_.editDoneCommand);
 }
 
-void LumoControlElement::SpendTime() {
+LumoPeriodical::Due LumoControlElement::SpendTime() {
+    const bool changed = IsChanged();
+    const Due due = TakeTurn();
+    // The world's turn may have passed already.
+    if (!changed && IsChanged())
+        if (LumoWorld* world = GetWorld()) world->NoteChange();
+    return due;
+}
+
+LumoPeriodical::Due LumoControlElement::TakeTurn() {
     if (pendingControl == this) {
-        if (platform::TicksSince(pendingSince_) >= settings_.focusDelay) {
-            pendingControl = nullptr;
-            SetFocus();
-        } else {
-            platform::WakeBy(pendingSince_ + settings_.focusDelay);
-        }
+        const Due focusDue = Due::After(pendingSince_, settings_.focusDelay);
+        if (!focusDue.IsReached()) return focusDue;
+        pendingControl = nullptr;
+        SetFocus();
     }
-    if (!HasFocus()) return;
-    if (IsHidden())
-        KillFocus();
-    else
-        Blink();
+    if (!HasFocus()) return Due::Never();
+    if (!IsHidden()) return Blink();
+    KillFocus();
+    return Due::Never();
 }
 
 void LumoControlElement::ShowCaret(std::optional<uint32_t> since) {
@@ -118,14 +124,14 @@ void LumoControlElement::ShowCaret(std::optional<uint32_t> since) {
     MarkChanged();
 }
 
-void LumoControlElement::Blink() {
+LumoPeriodical::Due LumoControlElement::Blink() {
     if (!caretPhaseStart_) caretPhaseStart_ = platform::Ticks();
     if (platform::TicksSince(*caretPhaseStart_) >= kCaretPhaseTime) {
         caretPhaseStart_ = platform::Ticks();
         caretVisible_ = !caretVisible_;
         MarkChanged();
     }
-    platform::WakeBy(*caretPhaseStart_ + kCaretPhaseTime);
+    return Due::After(*caretPhaseStart_, kCaretPhaseTime);
 }
 
 // The mouse.

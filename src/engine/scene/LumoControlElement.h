@@ -76,7 +76,7 @@ public:
     using LumoBufferedElement::SetPaused;
     void HitTest(LumoSceneMouse& mouse) override;
     void ListenToMessage(LumoMessage message, void* parameter) override;
-    void SpendTime() override;
+    Due SpendTime() override;
     bool IsBlended() const override;
     void Paint(LumoGfxWorld& target, int x, int y) override;
 
@@ -97,7 +97,8 @@ private:
     void Type(char character);
     void TextChanged();
     void ShowCaret(std::optional<uint32_t> since);
-    void Blink();
+    Due TakeTurn();
+    Due Blink();
     void SendCommand(LumoMessage command);
 
     LumoControlSettings settings_;

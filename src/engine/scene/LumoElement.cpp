@@ -125,6 +125,11 @@ LumoPoint LumoElement::GetOffsetIn(const LumoViewport& viewport) const {
     return {LumoTruncate(GetAbsoluteX() - origin.x), LumoTruncate(GetAbsoluteY() - origin.y)};
 }
 
+void LumoElement::MarkChanged() {
+    changed_ = true;
+    if (LumoWorld* world = GetWorld()) world->NoteChange();
+}
+
 void LumoElement::MarkTreeChanged() {
     MarkChanged();
     for (const LumoNode* node : GetChildren())
@@ -140,6 +145,7 @@ void LumoElement::MarkAreaChanged(const LumoRect& area) {
         if (!renderer || renderer->GetMode() < LumoRenderMode::ChangedParts) return MarkChanged();
         renderer->InvalidateRect(ClipToView(dirty, *viewport));
     }
+    GetWorld()->NoteChange();
 }
 
 void LumoElement::Invalidate() {

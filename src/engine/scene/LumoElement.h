@@ -63,7 +63,8 @@ public:
     // Repainting.
 
     bool IsChanged() const { return changed_; }
-    void MarkChanged() { changed_ = true; }
+    /// Also tells the world, which may be sleeping through its frames.
+    void MarkChanged();
 
     /// `MarkChanged` for the element and its descendants.
     void MarkTreeChanged();

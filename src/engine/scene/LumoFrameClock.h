@@ -23,6 +23,13 @@ public:
 
     /// Cuts the last value sampled down to `limit`.
     void Clamp(uint32_t limit);
+    /// Adds to the last value sampled: the time of frames that were slept through.
+    void Carry(uint32_t milliseconds) { elapsed_ += milliseconds; }
+    /// Counts from that much later, and takes it off the last value sampled.
+    void Skip(uint32_t milliseconds) {
+        start_ += milliseconds;
+        elapsed_ -= milliseconds;
+    }
 
     /// Counts from now on.
     void Restart();

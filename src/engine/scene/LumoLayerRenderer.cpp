@@ -18,6 +18,7 @@ void LumoLayerRenderer::SetMode(LumoRenderMode mode) {
 }
 
 void LumoLayerRenderer::InvalidateRect(const LumoShortRect& rect) {
+    invalidated_ = true;
     if (fullRedraw_) return;
     erase_.Add(rect);
     present_.Add(rect);
@@ -44,6 +45,7 @@ void LumoLayerRenderer::Render() {
         RenderIncremental(*target, mode);
     // A frame in the full mode keeps no record for the next one to build on.
     fullRedraw_ = mode == LumoRenderMode::Full;
+    invalidated_ = false;
 }
 
 LumoRenderMode LumoLayerRenderer::ChooseMode(LumoGfxWorld& target) {

@@ -22,7 +22,12 @@ public:
     void SetMode(LumoRenderMode mode);
 
     void Render() override;
-    void Invalidate() override { fullRedraw_ = true; }
+    void Invalidate() override {
+        fullRedraw_ = true;
+        invalidated_ = true;
+    }
+    /// Whether anything was invalidated since the last frame, which the next one repaints whatever the elements do.
+    bool HasInvalidArea() const { return invalidated_; }
 
     /// Has the next frame repaint and present a part of the viewport's rectangle, in canvas coordinates.
     void InvalidateRect(const LumoShortRect& rect);
@@ -54,6 +59,7 @@ private:
     void DrawChangedElements(LumoRenderMode mode);
 
     LumoRenderMode mode_ = LumoRenderMode::AllElements;
+    bool invalidated_ = true;
     LumoUpdateRegion erase_;
     LumoUpdateRegion present_;
 

@@ -49,6 +49,8 @@ void LumoNode::LinkTo(LumoElementContainer& home, LumoElement* parent, LumoWorld
     sortKey_.reset();
     SetWorld(world);
     UpdateAbsolutePosition();
+    // It is drawn, and its time starts, with the world's next frame.
+    if (world) world->NoteChange();
 }
 
 void LumoNode::LeaveHome() {

@@ -65,6 +65,11 @@ public:
     /// Called by the world in every frame; takes one step of the motion.
     virtual void UpdateFrame();
 
+    /// For how many milliseconds of its world's frame clock the node goes on looking as it does, unless something else
+    /// changes it: 0 when its next frame may change it, `kStill` when no time will.
+    static constexpr uint32_t kStill = UINT32_MAX;
+    virtual uint32_t GetStillTime() const { return IsDead() || (IsMoving() && pauseCount_ == 0) ? 0 : kStill; }
+
     /// Pauses nest, and callers pair them: any count but 0 holds the node still.
     virtual void SetPaused(bool paused) { pauseCount_ += paused ? 1 : -1; }
     int GetPauseCount() const { return pauseCount_; }

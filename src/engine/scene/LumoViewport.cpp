@@ -88,4 +88,5 @@ bool LumoViewport::RendersLast() const {
 
 void LumoViewport::Invalidate() {
     if (renderer_) renderer_->Invalidate();
+    world_.NoteChange();
 }

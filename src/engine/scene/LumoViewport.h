@@ -56,6 +56,8 @@ public:
     void SetViewAngles(int a, int b, int c);
 
     Lumo3DSpin& GetSpin() { return spin_; }
+    /// Whether the view stays where it is from one frame to the next.
+    bool IsStill() const { return !IsMoving() && !spin_.IsTurning() && !orientation_.IsActive(); }
     Lumo3DOrientation& GetOrientation() { return orientation_; }
 
     /// Lets the orientation drive the angles and the motion from now on.

@@ -22,7 +22,9 @@ class LumoViewport;
 enum class LumoTimingMode {
     Fixed = 0,      ///< A frame whenever the frame time has passed.
     EveryTurn = 1,  ///< A frame on every turn.
-    Measured = 2,   ///< As `Fixed`, with a frame time that follows what the turns really take.
+    /// A frame on every turn in which time has passed. The loop turns when something is due, and the frame time follows
+    /// the pace at which the frames really come.
+    Measured = 2,
 };
 
 /// What a renderer wants shown once all viewports are drawn.
@@ -90,13 +92,24 @@ public:
 
     // Frames.
 
-    void SpendTime() override;
+    /// Draws a frame if one is due, and says when the next is: in fixed timing one frame time after this one; in
+    /// measured timing when an element changes by itself next, or at once after a change from outside.
+    Due SpendTime() override;
+
+    /// Something changed how the world looks, outside a frame. Its next frame comes as soon as the timing allows.
+    void NoteChange();
 
     /// One frame. A forced one redraws everything, and is drawn even while the world is paused.
     virtual void RenderFrame(bool force);
 
     /// Has the next frame redraw everything.
-    void InvalidateAll() { redrawAll_ = true; }
+    void InvalidateAll() {
+        redrawAll_ = true;
+        NoteChange();
+    }
+
+    /// Whether each frame may show something new whatever the elements do, so that none may be slept through.
+    virtual bool ChangesEveryFrame() const { return false; }
     bool NeedsFullRedraw() const { return redrawAll_; }
 
     /// Has the next frame repaint a rectangle of the world in every viewport.
@@ -118,8 +131,15 @@ private:
 
     void MeasureFrameTime(uint32_t elapsed);
     void StopClock();
-    /// Tells the layer when the next frame is due, since the loop sleeps until something is.
-    void AskForNextTurn(bool hadFrame);
+    bool IsFixedFrameDue(uint32_t elapsed);
+    /// How many frames from now pass before one reaches an element's still time, counting the time slept through.
+    uint32_t FramesBefore(uint32_t stillTime) const;
+    Due NextFrameDue(bool drawn) const;
+    bool AreViewsStill() const;
+    /// Whether the next frame must show something although no element's time runs out.
+    bool IsDirty() const;
+    /// Whether frames may be slept through at all.
+    bool MaySleepThroughFrames() const;
     void SortElements();
     void RenderViewports();
 
@@ -135,4 +155,10 @@ private:
     uint32_t measuredSum_ = 0;
     int pauseCount_ = 0;
     bool redrawAll_ = false;
+    bool changePending_ = false;
+    bool inFrame_ = false;
+    /// In fixed timing: the last turn found nothing to draw, and the time of the frames slept through since the last
+    /// one drawn, which the next one adds to its own.
+    bool wasClean_ = false;
+    uint32_t sleptThrough_ = 0;
 };

@@ -10,14 +10,24 @@ LumoSoundChannel::~LumoSoundChannel() {
     if (!noPurge_) retarget_.player.Purge();
 }
 
-void LumoSoundChannel::SpendTime() {
-    if ((!current_ && queue_.empty()) || IsOutputBusy()) return;
+LumoPeriodical::Due LumoSoundChannel::SpendTime() {
+    if (!current_ && queue_.empty()) return Due::Never();
+    if (IsOutputBusy()) return EndOfSound();
     current_.Reset();
-    if (queue_.empty()) return;
+    if (queue_.empty()) return Due::Never();
     // The entry leaves the queue whatever happens: its database may have been closed, or it may never play.
     const Entry next = std::move(queue_.front());
     queue_.pop_front();
-    if (next.sound) Start(*next.sound, next.loop);
+    if (next.sound && Start(*next.sound, next.loop)) return EndOfSound();
+    return queue_.empty() ? Due::Never() : Due::Now();
+}
+
+LumoPeriodical::Due LumoSoundChannel::EndOfSound() const {
+    // A looping sound ends only when it is stopped.
+    if (looping_) return Due::Never();
+    const Due end = Due::After(startTicks_, duration_);
+    // The output may take a little longer than the sound's own length: it is looked at each millisecond then.
+    return end.IsReached() ? Due::In(1) : end;
 }
 
 bool LumoSoundChannel::Play(LumoSound& sound, bool queue, bool loop) {
@@ -28,6 +38,7 @@ void LumoSoundChannel::Stop() {
     StopOutput();
     current_.Reset();
     duration_ = 0;
+    if (!queue_.empty()) Wake();
 }
 
 void LumoSoundChannel::StopSound(const LumoSound* sound) {
@@ -43,8 +54,10 @@ LumoPlayTime LumoSoundChannel::GetPlayTime() {
 
 bool LumoSoundChannel::PlayOrQueue(LumoSound& sound, bool queue, bool loop) {
     if (!IsOutputBusy()) return Start(sound, loop);
-    if (queue) queue_.push_back({LumoDBLock(&sound), loop});
-    return queue;
+    if (!queue) return false;
+    queue_.push_back({LumoDBLock(&sound), loop});
+    Wake();
+    return true;
 }
 
 bool LumoSoundChannel::StartOutput(const LumoSound& sound, bool loop) {
@@ -54,6 +67,7 @@ bool LumoSoundChannel::StartOutput(const LumoSound& sound, bool loop) {
 bool LumoSoundChannel::Start(LumoSound& sound, bool loop) {
     if (!StartOutput(sound, loop)) return false;
     current_.Reset(&sound);
+    looping_ = loop;
     startTicks_ = platform::Ticks();
     duration_ = static_cast<uint32_t>(std::min<double>(sound.GetDuration() * 1000.0 + 0.5, UINT32_MAX));
     return true;

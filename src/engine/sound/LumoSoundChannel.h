@@ -34,7 +34,7 @@ public:
     LumoSoundChannel() = default;
     ~LumoSoundChannel() override;
 
-    void SpendTime() override;
+    Due SpendTime() override;
 
     /// Whether the sound has started or, on a busy channel and with `queue` set, waits for its turn.
     virtual bool Play(LumoSound& sound, bool queue, bool loop);
@@ -69,6 +69,8 @@ private:
     virtual void StopOutput() { retarget_.player.Purge(); }
 
     bool Start(LumoSound& sound, bool loop);
+    /// When the output is next looked at, while it plays.
+    Due EndOfSound() const;
 
     LumoChannelRetarget retarget_;
     const bool noPurge_ = false;
@@ -76,4 +78,5 @@ private:
     LumoDBLock<LumoSound> current_;
     uint32_t startTicks_ = 0;
     uint32_t duration_ = 0;
+    bool looping_ = false;
 };

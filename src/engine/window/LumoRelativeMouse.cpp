@@ -37,12 +37,14 @@ void LumoRelativeMouse::SetBounds(const LumoRect& bounds) {
     SetPosition(position_);
 }
 
-void LumoRelativeMouse::SpendTime() {
+LumoPeriodical::Due LumoRelativeMouse::SpendTime() {
     const LumoPoint raw = device_.ReadRawPosition();
     SetPosition({position_.x + raw.x - lastRaw_.x, position_.y + raw.y - lastRaw_.y});
     lastRaw_ = raw;
     LumoWinScreenDevice& screen = GetScreenDevice();
     if (!LumoRect{1, 1, screen.GetWidth() - 1, screen.GetHeight() - 1}.Contains(raw)) CentreCursor();
+    // A move of the mouse is input, which ends the loop's wait.
+    return Due::Never();
 }
 
 void LumoRelativeMouse::ListenToMessage(LumoMessage message, void*) {

@@ -18,7 +18,7 @@ public:
     void SetPosition(LumoPoint position);
     void SetBounds(const LumoRect& bounds);
 
-    void SpendTime() override;
+    Due SpendTime() override;
     void ListenToMessage(LumoMessage message, void* parameter) override;
 
 private:

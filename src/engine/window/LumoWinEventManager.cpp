@@ -59,11 +59,13 @@ LumoWinEventManager::~LumoWinEventManager() {
 
 platform::WindowProcedure LumoWinEventManager::GetWindowProc() { return WindowProcedure; }
 
-void LumoWinEventManager::SpendTime() {
-    if (!platform::WaitForMessage()) return;
+LumoPeriodical::Due LumoWinEventManager::SpendTime() {
+    // Input ends the wait by itself, so the manager names no moment of its own.
+    if (!platform::WaitForMessage(GetLoopDue())) return Due::Never();
     const std::optional<platform::Message> message = platform::DispatchNextMessage();
     if (message && message->kind == MessageKind::Quit && LumoCurrentTarget)
         LumoCurrentTarget->ListenToMessage(kQuitRequested, nullptr);
+    return Due::Never();
 }
 
 void LumoWinEventManager::TranslateEvent(const LumoRawWindowMessage& message, LumoEvent& event) {

@@ -21,7 +21,7 @@ public:
     /// `kWindowEvent`; everything else goes raw to `LumoWindowMessageNotifier`.
     static platform::WindowProcedure GetWindowProc();
 
-    void SpendTime() override;
+    Due SpendTime() override;
 
     /// Fills `event`, which comes cleared, and sends the mouse or key message that goes with it.
     virtual void TranslateEvent(const LumoRawWindowMessage& message, LumoEvent& event);

@@ -8,6 +8,7 @@
 #include "engine/graphics/screen/LumoWinScreenDevice.h"
 #include "engine/graphics/worlds/LumoCanvas.h"
 #include "engine/graphics/worlds/LumoWorldLock.h"
+#include "engine/scene/LumoWorld.h"
 #include "framework/anim/QxFrameBuffer.h"
 #include "framework/application/QxApplication.h"
 #include "framework/data/QxPixmapWorld.h"
@@ -109,10 +110,16 @@ void QxMovie::SetHeld(bool held) {
     // This stops its clock and its sound, which both go on from here when the next frame is asked for.
     if (held && movie_) movie_->GoToFrame(movie_->CurrentFrame());
     held_ = held;
+    if (!held) Wake();
 }
 
-void QxMovie::SpendTime() {
-    if (movie_ && !held_ && movie_->IsFrameDue()) NextFrame();
+LumoPeriodical::Due QxMovie::SpendTime() {
+    if (!movie_ || held_ || (ended_ && !loop_)) return Due::Never();
+    if (!movie_->IsFrameDue()) return movie_->GetFrameDue();
+    // The last frame ends the movie, and the scene may delete it then.
+    const bool last = !loop_ && movie_->CurrentFrame() == movie_->FrameCount() - 1;
+    NextFrame();
+    return last ? Due::Never() : movie_->GetFrameDue();
 }
 
 void QxMovie::UpdateFrame() {
@@ -163,4 +170,6 @@ void QxMovie::DecodeFrame() {
     }
     if (keyedCanvas_) frameCanvas_->GetWorld()->LumoGfxWorld::DrawTo(*keyedCanvas_->GetWorld(), 0, 0);
     QxRepaintChanges(*this, movie_->ChangedRects(), scale_);
+    // The world's turn has passed, or is still to come: either way its next frame shows the picture.
+    if (LumoWorld* world = GetWorld()) world->NoteChange();
 }

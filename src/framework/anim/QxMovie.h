@@ -56,7 +56,7 @@ public:
     /// Shows the current frame and moves on, whether or not it is due.
     virtual void NextFrame();
 
-    void SpendTime() override;
+    Due SpendTime() override;
     void UpdateFrame() override;
 
     /// As a world's pause does, this holds the element's motion only: the movie plays on.

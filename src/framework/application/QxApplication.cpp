@@ -152,9 +152,10 @@ void QxApplication::FlushInput() {
     platform::DropMessages(MessageKind::LeftButtonDown, MessageKind::RightButtonUp);
 }
 
-void QxApplication::SpendTime() {
+LumoPeriodical::Due QxApplication::SpendTime() {
     if (switchPending_) SwitchNode();
-    ServiceChannels(true);
+    const Due sounds = ServiceChannels(true);
+    return switchPending_ ? Due::Now() : sounds;
 }
 
 void QxApplication::ListenToMessage(LumoMessage message, void* parameter) {

@@ -152,7 +152,7 @@ public:
     void ListenToMessage(LumoMessage message, void* parameter) override;
 
     /// Carries out a requested scene change, then services the sound channels.
-    void SpendTime() override;
+    Due SpendTime() override;
 
     // Settings. A failure is logged, and leaves the default in `value`.
 
@@ -228,8 +228,8 @@ public:
     /// Whether the sound was started or queued. Unless it is to be queued, a sound that is playing starts over.
     bool PlaySound(std::string_view name, QxSoundOptions options = {});
     /// Starts the first sound of each channel. With `retire` set, it also finds the sounds that have ended, takes them
-    /// out of their queues and deletes those that nothing uses.
-    void ServiceChannels(bool retire);
+    /// out of their queues and deletes those that nothing uses. Returns when they are next to be serviced so.
+    Due ServiceChannels(bool retire);
 
     /// False when there is no such sound.
     bool StopSound(std::string_view name);

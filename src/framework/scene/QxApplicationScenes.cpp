@@ -40,7 +40,7 @@ void QxApplication::GoToNode(std::string_view name, int fadeSteps, bool fadeSoun
     nextNodeName_ = name;
     switchPending_ = true;
     // The application's next turn carries it out.
-    platform::WakeBy(platform::Ticks());
+    Wake();
 }
 
 void QxApplication::SwitchNode() {

@@ -129,11 +129,13 @@ void QxNode::ScriptStopped(std::string_view script) { TellScripts(kScriptEnded, 
 
 void QxNode::ScriptEnded(std::string_view script) { TellScripts(kScriptEnded, {.name = script}); }
 
-void QxNode::SpendTime() {
+LumoPeriodical::Due QxNode::SpendTime() {
     FlushReleasedAnims();
     DeleteFinishedScripts();
     TellScripts(kScriptStep, {.scene = this});
-    LumoSortedWorld::SpendTime();
+    const Due frame = LumoSortedWorld::SpendTime();
+    // The frame's events may have woken scripts.
+    return Earliest(frame, GetScriptsDue());
 }
 
 void QxNode::SetPaused(bool paused) {

@@ -102,7 +102,7 @@ public:
     // Turns and frames.
 
     /// Deletes released anims and finished scripts, lets the scripts run, and draws a frame when one is due.
-    void SpendTime() override;
+    Due SpendTime() override;
 
     /// Nests. The scripts pause with the first pause and go on with the last resume.
     void SetPaused(bool paused) override;
@@ -110,6 +110,8 @@ public:
     /// Draws a frame unless drawing is suspended. An engine error is shown to the user and ends the program.
     void draw(bool force);
     void RenderFrame(bool force) override { draw(force); }
+    /// The debug display shows the frame rate and the free memory of each frame.
+    bool ChangesEveryFrame() const override { return debugDisplay_ != nullptr; }
 
     void ListenToMessage(LumoMessage message, void* parameter) override;
 
@@ -154,7 +156,12 @@ public:
     static bool SetScriptNumber(std::string_view script, std::string_view variable, float number);
     static void DeleteAllScripts();
 
+    /// A script was woken, and goes on with the scene's next step, which comes at once.
+    void StepScriptsSoon() { Wake(); }
+
 private:
+    /// The earliest moment that one of the scripts waits for, or at once when one is ready to run.
+    static Due GetScriptsDue();
     void LoadBackground(const std::string& name);
     void ResignAsCurrent();
     void PlaceAnim(Qx2DAnim& anim);

@@ -61,6 +61,12 @@ bool QxNode::SetScriptNumber(std::string_view script, std::string_view variable,
     return found && found->SetNumberVariable(variable, number);
 }
 
+LumoPeriodical::Due QxNode::GetScriptsDue() {
+    Due due = Due::Never();
+    for (const auto& [name, script] : *QxScriptRegistry) due = Earliest(due, script->GetDue());
+    return due;
+}
+
 void QxNode::DeleteFinishedScripts() {
     std::erase_if(*QxScriptRegistry, [](const auto& entry) { return entry.second->IsFinished(); });
 }

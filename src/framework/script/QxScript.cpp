@@ -76,19 +76,19 @@ bool QxScript::SetNumberVariable(std::string_view variable, float number) {
     return executor_ && executor_->SetNumberVariable(variable, number);
 }
 
+platform::Deadline QxScript::GetDue() const {
+    if (!started_ || finished_ || IsPaused()) return platform::Deadline::Never();
+    if (!awaited_) return platform::Deadline::Now();
+    return awaited_->message == kScriptTimer ? platform::Deadline::At(awaited_->deadline) : platform::Deadline::Never();
+}
+
 void QxScript::Await(const Awaited& awaited) {
     awaited_ = awaited;
-    if (awaited.message == kScriptTimer) platform::WakeBy(awaited.deadline);
     executor_->Yield();
 }
 
 bool QxScript::Awaited::IsMetBy(LumoMessage heard, const QxScriptEvent* event) const {
-    if (message == kScriptTimer) {
-        // The scene's every turn asks, and the loop sleeps until one of them is due.
-        if (platform::TickReached(deadline)) return true;
-        platform::WakeBy(deadline);
-        return false;
-    }
+    if (message == kScriptTimer) return platform::TickReached(deadline);
     if (message != heard) return false;
     switch (message) {
         case kScriptSceneStarted: return platform::EqualsIgnoringCase(event->name, scene);
@@ -106,5 +106,10 @@ void QxScript::ListenToMessage(LumoMessage message, void* parameter) {
         awaited_.reset();
         ++stepCount_;
     }
-    if (message == kScriptStep) RunToWait(*event->scene);
+    if (message == kScriptStep) {
+        RunToWait(*event->scene);
+    } else if (started_ && !finished_) {
+        // Woken or resumed, it waits for the step, or for a timer that may have moved.
+        if (QxNode* scene = application_.GetCurrentNode()) scene->StepScriptsSoon();
+    }
 }

@@ -9,6 +9,7 @@
 #include "engine/core/LumoSubscriber.h"
 #include "framework/script/QxScriptExecutor.h"
 #include "framework/script/QxScriptMessage.h"
+#include "platform/system/Deadline.h"
 
 class Qx2DAnim;
 class QxApplication;
@@ -25,6 +26,9 @@ public:
     bool IsFinished() const { return finished_; }
     bool IsWaiting() const { return awaited_.has_value(); }
     bool IsPaused() const { return pausedAt_.has_value(); }
+    /// When the scene's step next finds work for the script: at once when it is ready to run, at its timer's end when
+    /// it waits for that, and never while it waits for a message or is paused.
+    platform::Deadline GetDue() const;
 
     /// Whether the script is deleted together with its scene.
     bool IsSceneBound() const { return sceneBound_; }

@@ -102,6 +102,8 @@ bool QxApplication::PlaySound(std::string_view name, QxSoundOptions options) {
         return false;
     }
     ServiceChannels(false);
+    // The application's turn names the end of what now plays.
+    Wake();
     return true;
 }
 
@@ -121,9 +123,11 @@ std::optional<int> QxApplication::ChooseChannel(const std::string& name, const Q
     return kLastChannel;
 }
 
-void QxApplication::ServiceChannels(bool retire) {
-    for (QxSoundChannel& channel : soundChannels_) channel.Service(retire);
+LumoPeriodical::Due QxApplication::ServiceChannels(bool retire) {
+    Due due = Due::Never();
+    for (QxSoundChannel& channel : soundChannels_) due = Earliest(due, channel.Service(retire));
     if (retire) DeleteUnusedSounds();
+    return due;
 }
 
 void QxApplication::DeleteUnusedSounds() {
@@ -135,14 +139,17 @@ bool QxApplication::StopSound(std::string_view name) { return StopSound(FindSoun
 bool QxApplication::StopSound(QxSample* sound) {
     if (!sound) return false;
     sound->Stop();
+    Wake();
     return true;
 }
 
 void QxApplication::StopChannel(int channel) {
     if (IsChannel(channel)) soundChannels_[channel].StopAll();
+    Wake();
 }
 
 void QxApplication::StopAllSounds(bool free) {
+    Wake();
     for (QxSoundChannel& channel : soundChannels_) channel.StopFirst();
     if (!free) return;
     for (QxSoundChannel& channel : soundChannels_) channel.Clear();
@@ -158,6 +165,7 @@ void QxApplication::PauseAllSounds() {
 void QxApplication::ResumeAllSounds() {
     for (const QxSoundChannel& channel : soundChannels_)
         if (QxSample* sound = channel.GetFirstSound()) sound->Resume();
+    Wake();
 }
 
 QxSample* QxApplication::ChannelSound(int channel) const {

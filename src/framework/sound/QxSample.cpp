@@ -68,13 +68,16 @@ void QxSample::Stop() {
 }
 
 void QxSample::Update() {
-    if (state_ != State::Started) return;
-    if (IsDone())
-        Stop();
-    else if (const std::optional<uint32_t> left = handle_->MillisecondsLeft())
-        // The mixer ends a sound on its own, and the loop sleeps while nothing is due. A device that has not yet taken
-        // the last of it is asked again a millisecond later.
-        platform::WakeBy(platform::Ticks() + std::max<uint32_t>(*left, 1));
+    if (state_ == State::Started && IsDone()) Stop();
+}
+
+platform::Deadline QxSample::GetEndDue() const {
+    if (state_ != State::Started) return platform::Deadline::Never();
+    const std::optional<uint32_t> left = handle_->MillisecondsLeft();
+    if (!left) return platform::Deadline::Never();
+    // The mixer ends a sound on its own. A device that has not yet taken the last of it is asked again a millisecond
+    // later.
+    return platform::Deadline::In(std::max<uint32_t>(*left, 1));
 }
 
 void QxSample::Pause() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/sound/QxSoundOptions.h"
+#include "platform/system/Deadline.h"
 
 namespace platform {
 class Sound;
@@ -65,6 +66,9 @@ public:
     void Stop();
     /// Stops a sound that has run out.
     void Update();
+    /// When a sound that plays runs out, as far as the driver can tell now; never for one that loops without end or
+    /// does not play.
+    platform::Deadline GetEndDue() const;
     /// These two act only on a sound that has started.
     void Pause();
     void Resume();

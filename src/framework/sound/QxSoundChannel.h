@@ -3,9 +3,10 @@
 #include <list>
 
 #include "framework/sound/QxSoundRequest.h"
+#include "platform/system/Deadline.h"
 
 /// A queue of sounds: the first plays and the others wait. A stopped sound keeps its place until it comes first and the
-/// channel is serviced with retiring.
+/// channel is serviced with retiring; then all the stopped ones in front leave, and the next starts.
 class QxSoundChannel {
 public:
     /// Only a script that has gone astray asks for more, and would go on doing so.
@@ -22,8 +23,9 @@ public:
     /// Stops every sound, and puts this one right behind the first.
     void Preempt(QxSample& sound);
 
-    /// Starts the first sound if it waits. With `retire` set, it leaves the queue if it has ended.
-    void Service(bool retire);
+    /// Starts the first sound if it waits. With `retire` set, it leaves the queue if it has ended, and so on until one
+    /// plays or the queue is empty. Returns when the channel is next to be serviced with retiring.
+    platform::Deadline Service(bool retire);
 
     void StopFirst();
     void StopAll() { QxSoundRequest::StopAll(queue_); }

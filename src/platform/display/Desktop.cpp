@@ -17,12 +17,8 @@ namespace {
 constexpr std::uint32_t kInputIntervalMs = 4;
 
 /// Another copy of the program calls through the beacon, on which the host does not sleep: while nothing else is due,
-/// it is looked at this often.
+/// it is looked at this often. Without a host a wait is as long, so that a test keeps the program's schedule.
 constexpr std::uint32_t kLongestSleepMs = 100;
-
-/// Without a host nothing can come while the layer sleeps, and a wait for a message lets this much time pass: tests
-/// that run the clock by hand count on it, and on nothing more.
-constexpr std::uint32_t kHostlessWaitMs = 1;
 
 constinit ProcessWide<Desktop> desktop;
 
@@ -62,16 +58,16 @@ void Desktop::PresentNow() {
     host_->Present(frame, frame.TakeChangedArea());
 }
 
-std::optional<Message> Desktop::WaitForMessage() {
+std::optional<Message> Desktop::WaitForMessage(Deadline due) {
     Serve();
     if (std::optional<Message> message = Peek()) return message;
     if (!host_ || windows_.empty()) {
-        TakeWakeTime();
-        Wait(kHostlessWaitMs);
+        // Nothing can come meanwhile, so the wait goes straight to the moment that is due.
+        if (const std::uint32_t sleep = due.MillisecondsFrom(Ticks(), kLongestSleepMs)) Wait(sleep);
         Serve();
         return Peek();
     }
-    const std::uint32_t sleep = TimeToSleep();
+    const std::uint32_t sleep = TimeToSleep(due);
     if (sleep == 0) return std::nullopt;
     if (IsClockRunByHand()) {
         Wait(sleep);
@@ -85,17 +81,12 @@ std::optional<Message> Desktop::WaitForMessage() {
     return Peek();
 }
 
-std::uint32_t Desktop::TimeToSleep() const {
+std::uint32_t Desktop::TimeToSleep(Deadline due) const {
     const std::uint32_t now = Ticks();
-    std::uint32_t due = now + kLongestSleepMs;
-    const auto before = [](std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; };
-    if (const std::optional<std::uint32_t> named = TakeWakeTime(); named && before(*named, due)) due = *named;
     // A change that came after this refresh was shown waits for the next one.
-    if (Screen::Get().GetFrameBuffer().HasChanged()) {
-        const auto nextRefresh = static_cast<std::uint32_t>(StartOfRefresh(RefreshAt(now) + 1));
-        if (before(nextRefresh, due)) due = nextRefresh;
-    }
-    return before(due, now) ? 0 : due - now;
+    if (Screen::Get().GetFrameBuffer().HasChanged())
+        due = Earliest(due, Deadline::At(static_cast<std::uint32_t>(StartOfRefresh(RefreshAt(now) + 1))));
+    return due.MillisecondsFrom(now, kLongestSleepMs);
 }
 
 std::error_code Desktop::Add(Window& window) {

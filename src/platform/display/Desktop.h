@@ -10,6 +10,7 @@
 
 #include "platform/display/Host.h"
 #include "platform/display/Input.h"
+#include "platform/system/Deadline.h"
 
 namespace platform {
 
@@ -39,11 +40,11 @@ public:
     void Serve();
     void PresentNow();
 
-    /// Serves, and with no message waiting gives the processor back until one comes, or until the picture or anything
-    /// else falls due (`WakeBy`), whichever is first. Then the next message, if there is one.
+    /// Serves, and with no message waiting gives the processor back until one comes, or until the picture or `due`
+    /// falls due, whichever is first. Then the next message, if there is one.
     ///
-    /// Without a host it lets a millisecond pass, whatever is due.
-    std::optional<Message> WaitForMessage();
+    /// Without a host it lets the time until `due` pass, as long as a wait with a host would last at most.
+    std::optional<Message> WaitForMessage(Deadline due);
 
     /// Puts a window in front of those that are shown, or takes it away with its messages.
     std::error_code Add(Window& window);
@@ -75,8 +76,8 @@ private:
         InputState input;
     };
 
-    /// Until the picture or anything else is due, or until it is time to look for calls.
-    std::uint32_t TimeToSleep() const;
+    /// Until the picture or `due` is due, or until it is time to look for calls.
+    std::uint32_t TimeToSleep(Deadline due) const;
 
     std::unique_ptr<Host> host_;
     std::vector<Window*> windows_;  ///< Those that are shown, the front one last.

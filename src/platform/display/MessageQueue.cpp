@@ -12,7 +12,7 @@ std::optional<Message> PeekMessage() {
     return desktop.Peek();
 }
 
-std::optional<Message> WaitForMessage() { return Desktop::Get().WaitForMessage(); }
+std::optional<Message> WaitForMessage(Deadline due) { return Desktop::Get().WaitForMessage(due); }
 
 std::optional<Message> DispatchNextMessage() { return Desktop::Get().DispatchNext(); }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/display/Message.h"
+#include "platform/system/Deadline.h"
 
 namespace platform {
 
@@ -14,11 +15,10 @@ void PostMessage(const Message& message);
 /// This is where the host's input is read and the picture is shown. Never waits.
 std::optional<Message> PeekMessage();
 
-/// As `PeekMessage`, but with no message to give it sleeps until one comes, or until the picture or anything else
-/// falls due (`WakeBy`), whichever is first; then it peeks again. This is what keeps a main loop that never sleeps
-/// from using up a processor, and what keeps it from waking while nothing changes. Without a host, where nothing can
-/// come, it lets a millisecond pass.
-std::optional<Message> WaitForMessage();
+/// As `PeekMessage`, but with no message to give it sleeps until one comes, or until the picture or `due` falls due,
+/// whichever is first; then it peeks again. This is what keeps the main loop from using up a processor, and from waking
+/// while nothing changes. Without a host, where nothing can come, the time until `due` passes, 100 ms at most.
+std::optional<Message> WaitForMessage(Deadline due);
 
 /// Removes the next message, hands it to the procedure of its window, if it has one, and returns it. Never waits.
 ///

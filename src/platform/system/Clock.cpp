@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
-#include <utility>
 
 namespace platform {
 namespace {
@@ -14,7 +13,6 @@ std::atomic<bool> byHand = false;
 std::atomic<uint32_t> handTicks = 0;
 
 void (*waitHook)() = nullptr;
-std::optional<uint32_t> wakeTime;
 constexpr uint32_t kHookIntervalMs = 4;
 
 }  // namespace
@@ -40,22 +38,12 @@ void Wait(uint32_t milliseconds) {
 
 void SetWaitHook(void (*hook)()) { waitHook = hook; }
 
-void WakeBy(uint32_t deadline) {
-    if (!wakeTime || static_cast<int32_t>(deadline - *wakeTime) < 0) wakeTime = deadline;
-}
-
-std::optional<uint32_t> TakeWakeTime() { return std::exchange(wakeTime, std::nullopt); }
-
 void RunClockByHand(uint32_t ticks) {
-    wakeTime.reset();
     handTicks = ticks;
     byHand = true;
 }
 
-void RunClockFreely() {
-    wakeTime.reset();
-    byHand = false;
-}
+void RunClockFreely() { byHand = false; }
 
 bool IsClockRunByHand() { return byHand; }
 

@@ -1,28 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace platform {
 
-/// Milliseconds since some moment. The count wraps after 49.7 days: compare ticks only through the two functions below.
+/// Milliseconds since some moment. The count wraps after 49.7 days: compare ticks only through the functions below.
 uint32_t Ticks();
 
 inline uint32_t TicksSince(uint32_t start) { return Ticks() - start; }
 
-/// Whether the clock has come to a tick that lies less than 24 days away.
-inline bool TickReached(uint32_t deadline) { return static_cast<int32_t>(Ticks() - deadline) >= 0; }
+/// Whether tick `a` comes before tick `b`, of two that lie less than 24 days apart.
+constexpr bool TickBefore(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
+
+/// Whether `now` has come to a tick that lay less than 24 days ahead.
+constexpr bool TickReached(uint32_t deadline, uint32_t now) { return !TickBefore(now, deadline); }
+inline bool TickReached(uint32_t deadline) { return TickReached(deadline, Ticks()); }
 
 /// Lets time pass without using the processor. A hand-run clock is simply advanced.
 void Wait(uint32_t milliseconds);
-
-/// Says that something falls due at `deadline`, so that a wait for the next message ends there at the latest. The loop
-/// gives the processor back only until then: whatever keeps time on the program's thread says when it is next due,
-/// every time it looks and finds that it is not.
-void WakeBy(uint32_t deadline);
-
-/// The earliest deadline named since the last call, which forgets them.
-std::optional<uint32_t> TakeWakeTime();
 
 /// Names the function that Wait calls before it sleeps and every few milliseconds after that, or none. The display
 /// shows its changes from there, so that a fade is seen although nobody asks for messages.

@@ -72,6 +72,8 @@ bool Movie::IsFrameDue() {
     return reading.lateness >= 0;
 }
 
+Deadline Movie::GetFrameDue() const { return clock_->GetDue(); }
+
 std::optional<MoviePalette> Movie::TakeNewPalette() {
     const std::optional<MoviePalette> palette = decoder_->PaletteOf(currentFrame_);
     if (!palette || palette == takenPalette_) return std::nullopt;

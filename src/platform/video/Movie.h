@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/Deadline.h"
 #include "platform/video/MovieBuffer.h"
 #include "platform/video/MovieHeader.h"
 
@@ -68,6 +69,8 @@ public:
     /// movie can wait on its first picture for any length of time. The frames that a slow player has missed are all due
     /// at once; after a second or more (a period or more, without skipping) the movie goes on from where it was.
     bool IsFrameDue();
+    /// When the current frame is due, as far as the clock knows before it is read again.
+    Deadline GetFrameDue() const;
 
     /// The palette of the current frame, unless it is the one that was taken last. No decoding is needed first.
     std::optional<MoviePalette> TakeNewPalette();

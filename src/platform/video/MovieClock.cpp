@@ -16,26 +16,24 @@ MovieClock::Reading MovieClock::Read() {
         reading = {.lateness = -dueTime_, .wasSet = true};
     }
     reported_ = reading.lateness >= 0;
-    if (!reported_) WakeAtDueTime();
     return reading;
 }
 
 void MovieClock::Step() {
     dueTime_ = running_ ? dueTime_ + period_ : period_;
     reported_ = false;
-    if (running_) WakeAtDueTime();
 }
 
 void MovieClock::Stop() {
     running_ = false;
     dueTime_ = 0;
-    // Only the next reading starts it again.
-    WakeBy(Ticks());
 }
 
-void MovieClock::WakeAtDueTime() const {
+Deadline MovieClock::GetDue() const {
     constexpr int64_t kMicrosecondsPerTick = 1000;
-    WakeBy(startTicks_ + static_cast<uint32_t>((dueTime_ + kMicrosecondsPerTick - 1) / kMicrosecondsPerTick));
+    if (!running_) return Deadline::Now();
+    return Deadline::After(startTicks_,
+                           static_cast<uint64_t>((dueTime_ + kMicrosecondsPerTick - 1) / kMicrosecondsPerTick));
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/system/Deadline.h"
+
 namespace platform {
 
 /// When the frames of a movie are due. Times are in microseconds, so that a period such as 1/15 s does not drift.
@@ -25,10 +27,10 @@ public:
     void Step();
     void Stop();
 
-private:
-    /// The loop sleeps until something is due, so the clock names the tick of the current frame.
-    void WakeAtDueTime() const;
+    /// The tick of the current frame; at once for a stopped clock, which only a reading starts.
+    Deadline GetDue() const;
 
+private:
     const int64_t period_;
     const int64_t tolerance_;
     bool running_ = false;

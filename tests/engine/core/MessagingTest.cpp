@@ -15,9 +15,10 @@ struct Cast {
     struct Actor : LumoSubscriber, LumoPeriodical {
         Actor(Cast& owner, char letter) : cast(owner), name(letter) {}
         void ListenToMessage(LumoMessage, void*) override { SpendTime(); }
-        void SpendTime() override {
+        Due SpendTime() override {
             cast.calls += name;
             if (const auto action = std::exchange(once, nullptr)) action(cast);
+            return Due::Never();
         }
 
         Cast& cast;
@@ -71,7 +72,12 @@ const Case kCases[] = {
 
 std::string Play(const Case& row, bool broadcast) {
     Cast cast;
-    cast.round = [&] { broadcast ? cast.notifier->Broadcast(1) : LumoPeriodical::RunAll(); };
+    cast.round = [&] {
+        if (broadcast)
+            cast.notifier->Broadcast(1);
+        else
+            LumoPeriodical::RunAll();
+    };
     cast[row.actor].once = row.action;
     cast.round();
     cast.calls += ' ';

@@ -78,9 +78,9 @@ protected:
     }
 
     /// The world's turn, some time after the last.
-    void TurnAfter(uint32_t milliseconds) {
+    LumoPeriodical::Due TurnAfter(uint32_t milliseconds) {
         platform::Wait(milliseconds);
-        world.SpendTime();
+        return world.SpendTime();
     }
 
     LumoSortedWorld world;

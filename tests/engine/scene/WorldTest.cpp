@@ -53,45 +53,45 @@ TEST_F(WorldTest, MeasuredTimingAveragesTheTurns) {
     EXPECT_EQ(world.GetFrameTime(), 80) << "a stall ends the measurement and is left out of it";
 }
 
-TEST_F(WorldTest, EachTurnTellsTheLoopWhenTheNextOneIsDue) {
-    const auto nextWake = [] { return platform::TakeWakeTime(); };
+TEST_F(WorldTest, EachTurnTellsWhenTheNextFrameIsDue) {
+    using Due = LumoPeriodical::Due;
     const uint32_t start = platform::Ticks();
+    const auto at = [start](uint32_t ms) { return Due::At(start + ms); };
     world.SetTimingMode(LumoTimingMode::Fixed);
-    EXPECT_EQ(nextWake(), start) << "a stopped clock starts on the next turn";
-    TurnAfter(0);
-    EXPECT_EQ(nextWake(), start + 40);
-    TurnAfter(25);
-    EXPECT_EQ(nextWake(), start + 40);
-    TurnAfter(15);
-    EXPECT_EQ(nextWake(), start + 80) << "counted from the frame";
+    EXPECT_EQ(TurnAfter(0), at(40));
+    EXPECT_EQ(TurnAfter(25), at(40));
+    EXPECT_EQ(TurnAfter(15), at(80)) << "counted from the frame";
 
     world.SetPaused(true);
-    platform::TakeWakeTime();
-    TurnAfter(100);
-    EXPECT_EQ(nextWake(), std::nullopt) << "a paused world is never due";
+    EXPECT_EQ(TurnAfter(100), Due::Never()) << "a paused world is never due";
     world.SetPaused(false);
-    EXPECT_EQ(nextWake(), start + 140);
+    EXPECT_EQ(TurnAfter(0), at(180));
 
     world.SetElapsedClamp(30);
+    EXPECT_EQ(TurnAfter(0), Due::Never()) << "nor is one whose frames are longer than its clamp";
+    world.SetElapsedClamp(0);
+    world.SetFrameTime(3'000'000'000);
     TurnAfter(0);
-    EXPECT_EQ(nextWake(), std::nullopt) << "nor is one whose frames are longer than its clamp";
+    EXPECT_EQ(TurnAfter(0), at(140 + Due::kHorizon)) << "a frame time beyond the horizon is looked at again there";
+    world.SetFrameTime(LumoWorld::kDefaultFrameTime);
     world.SetElapsedClamp(LumoWorld::kDefaultElapsedClamp);
 
-    // A measured world takes a turn right after each frame, as from a loop that spins; that turn keeps it at 20 ms.
+    // A measured world draws on each turn in which time has passed, and asks for one only when something will change.
     world.SetTimingMode(LumoTimingMode::Measured);
-    EXPECT_EQ(nextWake(), start + 140);
-    TurnAfter(0);
-    EXPECT_EQ(nextWake(), start + 160);
-    TurnAfter(20);
-    EXPECT_EQ(nextWake(), start + 160);
-    TurnAfter(0);
-    EXPECT_EQ(world.GetFrameTime(), 20);
-    EXPECT_EQ(nextWake(), start + 180);
+    EXPECT_EQ(TurnAfter(0), at(141)) << "a turn too short for a frame";
+    EXPECT_EQ(Turns({1}), "F");
+    EXPECT_EQ(TurnAfter(5), Due::Never()) << "nothing moves";
+    world.NoteChange();
+    EXPECT_EQ(LumoPeriodical::GetLoopDue(), Due::Now()) << "a change after the world's turn has the loop turn at once";
+    EXPECT_EQ(TurnAfter(0), at(147)) << "and is drawn as soon as the clock moves on";
+    EXPECT_EQ(Turns({1}), "F");
+    probe.SetSpeedPerSecond(10, 0, 0);
+    EXPECT_EQ(TurnAfter(3), at(151));
+    probe.SetSpeedPerSecond(0, 0, 0);
+    EXPECT_EQ(TurnAfter(1), Due::Never());
 
     world.SetTimingMode(LumoTimingMode::EveryTurn);
-    platform::TakeWakeTime();
-    TurnAfter(5);
-    EXPECT_EQ(nextWake(), start + 165);
+    EXPECT_EQ(TurnAfter(0), Due::Now());
 }
 
 TEST_F(WorldTest, EverythingInAFrameMovesByTheSameClampedTime) {

@@ -127,7 +127,10 @@ TEST_F(LumoWinEventManagerTest, ClosingQuitsAtTheEndOfThePassUnlessAReceiverStop
     EXPECT_FALSE(application_.IsQuitting());
 
     struct Counter : LumoPeriodical {
-        void SpendTime() override { ++turns; }
+        Due SpendTime() override {
+            ++turns;
+            return Due::Never();
+        }
         int turns = 0;
     } counter;
     raw_.onMessage = nullptr;

@@ -168,11 +168,40 @@ protected:
     sample::DataFileWriter file_ = SceneFile("yard");
 };
 
+TEST_F(Anims, FixedFramesInWhichNothingChangesAreSleptThroughWithoutMovingAPicture) {
+    Add("gate", Playing({{.image = 1}, {.image = 2, .duration = 50}, {.image = 3}}));
+    file_.Save("hd/yard.lmr");
+    Enter().SetFrameTime(16);
+    Scene().SetTimingMode(LumoTimingMode::Fixed);
+    const uint32_t start = platform::Ticks();
+    Qx2DAnim& gate = *QxNode::CreateAnim("gate");
+    // Frames come every 16 ms from the start, and each moves the anim on by 16 ms. The first starts it; 100 ms on,
+    // the seventh after it changes the picture, with 12 ms left over; 38 ms on, the third after that; 90 ms on, the
+    // sixth ends the sequence.
+    std::vector<std::pair<uint32_t, int>> changes;
+    int passes = 0;
+    for (int shown = kBackgroundIndex; platform::TicksSince(start) < 400; ++passes) {
+        RunPass();
+        if (IndexAt(10, 10) != shown) changes.emplace_back(platform::TicksSince(start), shown = IndexAt(10, 10));
+    }
+    EXPECT_THAT(changes, ElementsAre(std::pair{16u, 30}, std::pair{128u, 90}, std::pair{176u, 150},
+                                     std::pair{272u, int{kBackgroundIndex}}));
+    EXPECT_THAT(events_.Take("AnimStopped"), ElementsAre("AnimStopped gate 0"));
+    // Of the 25 frames, the loop woke for the four that change the picture, and for one more each 100 ms.
+    EXPECT_LE(passes, 12);
+
+    // A change between two frames is shown by the next, at 512 ms.
+    RunFor(500 - platform::TicksSince(start));
+    gate.SetSequence(0, true);
+    while (IndexAt(10, 10) != 30 && platform::TicksSince(start) < 1000) RunPass();
+    EXPECT_EQ(platform::TicksSince(start), 512u);
+}
+
 TEST_F(Anims, ASequenceThatRunsOutHidesTheAnimUntilTheNextIsSelected) {
     Add("gate", Playing({{.image = 1}, {.image = 2, .duration = 400}, {.image = 3}}));
     Qx2DAnim& gate = Start("gate");
     const Overhearer overhearer(gate, events_);
-    for (const auto& [milliseconds, index] : {std::pair{90, 30}, {120, 90}, {280, 90}, {120, 150}}) {
+    for (const auto& [milliseconds, index] : {std::pair{90, 30}, {120, 90}, {280, 90}, {100, 150}}) {
         RunFor(milliseconds);
         EXPECT_EQ(IndexAt(10, 10), index);
     }

@@ -114,6 +114,31 @@ TEST_F(MovieTest, ALoopingMovieStartsOverAndNeverEnds) {
     EXPECT_THAT(events_.Take(), IsEmpty());
 }
 
+TEST_F(MovieTest, EachFrameReachesTheScreenAtItsOwnTimeInAMeasuredScene) {
+    // Twenty frames a second, as the intro plays them; in frame n the block stands at (4n, 4).
+    constexpr int kFrames = 6;
+    sample::MovieSource source{.width = 4 * kFrames, .height = 12, .frameMicroseconds = 50'000};
+    for (int frame = 0; frame < kFrames; ++frame)
+        source.frames.push_back(
+            sample::Picture(source.width, 12, kGround).Fill({4 * frame, 4, 4 * frame + 4, 8}, kBlock).pixels);
+    ASSERT_EQ(Enter().GetTimingMode(), LumoTimingMode::Measured);
+    QxMovie& movie = Place(source);
+    RunFor(100);
+
+    const uint32_t start = platform::Ticks();
+    movie.SetHeld(false);
+    std::vector<uint32_t> shown;
+    for (int frame = 1; platform::TicksSince(start) < 400;) {
+        RunPass();
+        if (frame < kFrames && IndexAt(4 * frame + 1, 5) == kBlock) {
+            shown.push_back(platform::TicksSince(start));
+            ++frame;
+        }
+    }
+    // Each frame is decoded in the movie's turn at its time, and drawn by the world's next frame, a millisecond on.
+    EXPECT_THAT(shown, ElementsAre(51, 101, 151, 201, 251));
+}
+
 TEST_F(MovieTest, IsHeardUnderTheMasterVolumeOnceItIsLetGo) {
     sample::MovieSource source = MovingBlock();
     source.tracks = {{.samples = sample::ToneSamples({}, 500, 300)}};

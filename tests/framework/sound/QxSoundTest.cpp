@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "framework/FrameworkFixture.h"
@@ -146,20 +147,68 @@ TEST_P(QxSoundKindTest, LoadFailuresAreLogged) {
     EXPECT_THAT(ReadLog(), HasSubstr("Load error for sound text, reason: Not a valid WAVE file.\n"));
 }
 
-TEST_F(QxSoundTest, QueuedSoundsPlayInTurnEachAPassAfterTheLastWasRetired) {
+TEST_F(QxSoundTest, QueuedSoundsPlayInTurnEachInThePassThatEndsTheOneBefore) {
     for (const char* name : {"a", "b", "a", "c"}) ASSERT_TRUE(App().PlaySound(name, {.channel = 2, .queue = true}));
     EXPECT_EQ(App().FindSound("a")->GetUseCount(), 2);
     platform::Wait(200);
     EXPECT_TRUE(App().IsChannelBusy(2));
-    RunPass();
     EXPECT_FALSE(App().SoundStatus("b"));
-    EXPECT_TRUE(App().IsChannelBusy(2));
     RunPass();
     EXPECT_TRUE(App().SoundStatus("b"));
 
     EXPECT_THAT(PitchesToCome(), ElementsAre(kB, kA, kC));
     EXPECT_THAT(Ends(), ElementsAre("SoundEnded a 1", "SoundEnded b 1", "SoundEnded a 1", "SoundEnded c 1"));
     EXPECT_FALSE(AnyIsLoaded());
+}
+
+TEST_F(QxSoundTest, QueuedSoundsFollowEachOtherWithinAMillisecondWhileTheSceneIsPaused) {
+    // Nothing but the sounds' ends is due, so the loop wakes for them alone.
+    Scene().SetPaused(true);
+    constexpr size_t kToneFrames = 2 * kFramesIn100Ms;
+    const struct {
+        std::vector<const char*> queued;
+        const char* stoppedWhileWaiting;
+    } rows[] = {{{"a", "b"}, nullptr}, {{"a", "b", "c"}, nullptr}, {{"a", "b", "c"}, "b"}, {{"a", "b", "a", "c"}, "b"}};
+    for (const auto& row : rows) {
+        for (const char* name : row.queued) ASSERT_TRUE(App().PlaySound(name, {.channel = 2, .queue = true}));
+        if (row.stoppedWhileWaiting) App().StopSound(row.stoppedWhileWaiting);
+        const size_t tones = row.queued.size() - (row.stoppedWhileWaiting ? 1 : 0);
+
+        platform::Mixer& mixer = *platform::Mixer::Get();
+        mixer.StartRecording();
+        RunFor(static_cast<uint32_t>(200 * tones + 300));
+        const Heard heard{mixer.TakeRecording(), mixer.OutputRate()};
+        const std::string what =
+            std::to_string(row.queued.size()) + (row.stoppedWhileWaiting ? " with one stopped" : "");
+
+        // Every 200 ms tone takes its own 4,410 frames, and a millisecond is 22 of them.
+        const auto sounding = [](const platform::StereoFrame& frame) { return frame != platform::StereoFrame(); };
+        const auto end = heard.frames.begin() + static_cast<std::ptrdiff_t>(heard.SoundingFrames());
+        const auto first = std::find_if(heard.frames.begin(), end, sounding);
+        EXPECT_NEAR(end - first, tones * kToneFrames, 22 * (tones - 1)) << what;
+        size_t longestSilence = 0;
+        for (size_t silence = 0; const platform::StereoFrame& frame : std::span(first, end)) {
+            silence = sounding(frame) ? 0 : silence + 1;
+            longestSilence = std::max(longestSilence, silence);
+        }
+        EXPECT_LT(longestSilence, 22u) << what;
+        EXPECT_EQ(Ends().size(), row.queued.size()) << what;
+        EXPECT_FALSE(App().IsChannelBusy(2)) << what;
+    }
+}
+
+TEST_F(QxSoundTest, ASoundThatEndsBeyondTheHorizonDoesNotHaveTheLoopSpin) {
+    // 65,535 plays of 33 s end 2^31 ms and more from now, which a tick would take for the past.
+    sample::DataFileWriter file = SceneFile("stable");
+    file.AddSound("long", sample::WriteTone({11025, 8, 1}, kA, 33'000)).Save("hd/stable.lmr");
+    Enter("stable");
+    ASSERT_TRUE(App().PlaySound("long", {.loops = 65'535}));
+    const uint32_t start = platform::Ticks();
+    int passes = 0;
+    for (; platform::TicksSince(start) < 1000 && passes < 100; ++passes) RunPass();
+    // The loop looks at it every 100 ms, as at anything that is not due.
+    EXPECT_LE(passes, 12);
+    EXPECT_TRUE(App().SoundStatus("long"));
 }
 
 TEST_F(QxSoundTest, PlayingSoundStartsOverOnTheChosenChannel) {

@@ -100,49 +100,53 @@ TEST_F(DesktopTest, MessagesGoWithTheirRangeOrTheirWindow) {
     EXPECT_THAT(DispatchAll(), IsEmpty());
 }
 
-TEST_F(DesktopTest, WithoutAHostOnlyAnEmptyQueueCostsAMillisecond) {
+TEST_F(DesktopTest, WithoutAHostAWaitGoesStraightToWhatIsDue) {
     const std::uint32_t start = Ticks();
     user::CloseWindow();
-    EXPECT_TRUE(WaitForMessage());
-    EXPECT_TRUE(PeekMessage());
+    EXPECT_TRUE(WaitForMessage(Deadline::In(30)));
     DispatchAll();
-    EXPECT_FALSE(PeekMessage());
     EXPECT_EQ(TicksSince(start), 0u);
-    WakeBy(start + 30);
-    EXPECT_FALSE(WaitForMessage());
-    EXPECT_EQ(TicksSince(start), 1u);
+
+    const struct {
+        const char* due;
+        Deadline (*at)(std::uint32_t now);
+        std::uint32_t passes;
+    } rows[] = {
+        {"at once", [](std::uint32_t) { return Deadline::Now(); }, 0},
+        {"past", [](std::uint32_t now) { return Deadline::At(now - 5); }, 0},
+        {"in 30 ms", [](std::uint32_t now) { return Deadline::At(now + 30); }, 30},
+        {"never", [](std::uint32_t) { return Deadline::Never(); }, 100},
+        {"in 5 s", [](std::uint32_t now) { return Deadline::At(now + 5000); }, 100},
+    };
+    for (const auto& row : rows) {
+        const std::uint32_t before = Ticks();
+        EXPECT_FALSE(WaitForMessage(row.at(before))) << row.due;
+        EXPECT_EQ(TicksSince(before), row.passes) << row.due;
+    }
 }
 
 TEST_F(DesktopTest, AWaitForAMessageLastsUntilTheNextThingIsDue) {
     AddHost();
     const std::uint32_t start = Ticks();
-    // The earliest of the deadlines named since the last wait, and only once.
-    WakeBy(start + 30);
-    WakeBy(start + 12);
-    WakeBy(start + 50);
-    EXPECT_FALSE(WaitForMessage());
+    EXPECT_FALSE(WaitForMessage(Deadline::At(start + 12)));
     EXPECT_EQ(TicksSince(start), 12u);
-    WakeBy(start + 5);
-    EXPECT_FALSE(WaitForMessage());
+    EXPECT_FALSE(WaitForMessage(Deadline::At(start + 5)));
     EXPECT_EQ(TicksSince(start), 12u);
     // With nothing due, long enough to look for calls from another copy ten times a second.
-    EXPECT_FALSE(WaitForMessage());
+    EXPECT_FALSE(WaitForMessage(Deadline::Never()));
     EXPECT_EQ(TicksSince(start), 112u);
 
     // Across the wrap of the tick count.
     RunClockByHand(UINT32_MAX - 2);
-    WakeBy(4);
-    WakeBy(UINT32_MAX);
-    EXPECT_FALSE(WaitForMessage());
-    EXPECT_EQ(Ticks(), UINT32_MAX);
+    EXPECT_FALSE(WaitForMessage(Deadline::At(4)));
+    EXPECT_EQ(Ticks(), 4u);
 }
 
 TEST_F(DesktopTest, AHostSleepsUntilInputOrTheDeadlineAndLooksForCallsMeanwhile) {
     RecordingHost& host = AddHost();
     RunClockFreely();
-    WakeBy(Ticks() + 40);
-    WaitForMessage();
-    WaitForMessage();
+    WaitForMessage(Deadline::In(40));
+    WaitForMessage(Deadline::Never());
     ASSERT_EQ(host.slept.size(), 2u);
     EXPECT_NEAR(host.slept[0], 40, 1);
     EXPECT_EQ(host.slept[1], 100u);
@@ -150,14 +154,14 @@ TEST_F(DesktopTest, AHostSleepsUntilInputOrTheDeadlineAndLooksForCallsMeanwhile)
     // What the user did while it slept is given at once.
     host.slept.clear();
     user::Click({1, 1});
-    EXPECT_EQ(WaitForMessage()->kind, MessageKind::LeftButtonDown);
+    EXPECT_EQ(WaitForMessage(Deadline::Never())->kind, MessageKind::LeftButtonDown);
     EXPECT_THAT(host.slept, IsEmpty());
     RunClockByHand();
 }
 
 TEST_F(DesktopTest, ThePictureIsShownOnceARefreshAtMostAndNotAtAllAtRest) {
     RecordingHost& host = AddHost();
-    for (const std::uint32_t start = Ticks(); TicksSince(start) < 2000;) WaitForMessage();
+    for (const std::uint32_t start = Ticks(); TicksSince(start) < 2000;) WaitForMessage(Deadline::Never());
     EXPECT_THAT(host.firstColours, IsEmpty());
 
     for (int ms = 0; ms < 1000; ++ms) {
@@ -172,7 +176,7 @@ TEST_F(DesktopTest, ThePictureIsShownOnceARefreshAtMostAndNotAtAllAtRest) {
     Desktop::Get().PresentNow();
     SetFirstColour(2);
     const std::uint32_t changed = Ticks();
-    WaitForMessage();
+    WaitForMessage(Deadline::Never());
     EXPECT_EQ(Ticks(), StartOfRefresh(RefreshAt(changed) + 1));
     EXPECT_EQ(host.firstColours.back(), 2);
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/system/Clock.h"
+#include "platform/system/Deadline.h"
 #include "platform/system/File.h"
 #include "platform/system/ProcessWide.h"
 #include "support/Files.h"
@@ -19,6 +20,38 @@ TEST(Clock, ComparesTicksAcrossTheWrap) {
     EXPECT_TRUE(TickReached(start + 10));
     EXPECT_TRUE(TickReached(start));
     EXPECT_EQ(TicksSince(start), 10U);
+}
+
+TEST(Deadline, TheEarliestIsFoundAcrossTheWrap) {
+    const struct {
+        Deadline a, b, earliest;
+    } rows[] = {
+        {Deadline::Now(), Deadline::At(7), Deadline::Now()},
+        {Deadline::At(7), Deadline::Never(), Deadline::At(7)},
+        {Deadline::Never(), Deadline::Never(), Deadline::Never()},
+        {Deadline::At(4), Deadline::At(UINT32_MAX), Deadline::At(UINT32_MAX)},
+        {Deadline::At(UINT32_MAX), Deadline::At(4), Deadline::At(UINT32_MAX)},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Earliest(row.a, row.b), row.earliest);
+        EXPECT_EQ(Earliest(row.b, row.a), row.earliest);
+    }
+}
+
+TEST(Deadline, TellsTheTimeLeftAndLiesNoFurtherThanTheHorizon) {
+    const uint32_t now = UINT32_MAX - 10;
+    EXPECT_EQ(Deadline::Now().MillisecondsFrom(now, 100), 0U);
+    EXPECT_EQ(Deadline::Never().MillisecondsFrom(now, 100), 100U);
+    EXPECT_EQ(Deadline::At(now - 1).MillisecondsFrom(now, 100), 0U);
+    EXPECT_EQ(Deadline::At(now + 30).MillisecondsFrom(now, 100), 30U);
+    EXPECT_EQ(Deadline::At(now + 30).MillisecondsFrom(now, 20), 20U);
+
+    // A 33-second sound played 65,535 times: as a plain tick, its end would read as past.
+    const uint64_t length = uint64_t{33'000} * 65'535;
+    EXPECT_TRUE(Deadline::At(now + static_cast<uint32_t>(length)).IsReached(now));
+    const Deadline end = Deadline::After(now, length);
+    EXPECT_FALSE(end.IsReached(now));
+    EXPECT_EQ(end.MillisecondsFrom(now, UINT32_MAX), uint32_t{1} << 30);
 }
 
 TEST(File, NamesAreFoundInAnyCaseAndWithBackslashes) {

@@ -141,10 +141,10 @@ bool LumoDXScreenDevice::SetVideoMode(const LumoVideoMode* mode, uint32_t option
     if (GetDepth() == 8 && oldDepth != 8) LumoRebuildScreenTables();
     BuildRendererList();
 
-    for (const uint32_t start = platform::Ticks(); platform::TicksSince(start) < kSettleMs;) {
+    for (const platform::Deadline settled = platform::Deadline::In(kSettleMs); !settled.IsReached();) {
         const uint32_t passStart = platform::Ticks();
-        platform::WakeBy(start + kSettleMs);
-        LumoPeriodical::RunAll();
+        LumoPeriodical::RunAll(settled);
+        // Without an event manager nothing waits in the pass.
         if (platform::TicksSince(passStart) == 0) platform::Wait(1);
     }
     return !refused;

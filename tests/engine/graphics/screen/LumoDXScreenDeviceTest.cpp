@@ -83,7 +83,10 @@ TEST_F(LumoDXScreenDeviceTest, ListsTheDriversThatOpenWithTheirModes) {
 
 TEST_F(LumoDXScreenDeviceTest, AModeIsAnnouncedAndThenGivenASecondOfPasses) {
     struct Counter : LumoPeriodical {
-        void SpendTime() override { ++turns; }
+        Due SpendTime() override {
+            ++turns;
+            return Due::Never();
+        }
         int turns = 0;
     } counter;
     MessageRecorder recorder(Device());
