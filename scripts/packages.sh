@@ -3,13 +3,13 @@
 
 PROGRAM_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    libsdl2-dev libavformat-dev libavcodec-dev libavutil-dev libcairo2-dev libcups2-dev libtomlplusplus-dev libhwy-dev
+    libsdl2-dev libavformat-dev libavcodec-dev libavutil-dev libcairo2-dev libcups2-dev libtomlplusplus-dev libhwy-dev libx11-dev
     fonts-dejavu-core xfonts-base
 )
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev
     ffmpeg
-    libx11-dev xvfb xdotool x11-apps x11-utils
+    xvfb xdotool x11-apps x11-utils
     cups-daemon cups-client poppler-utils
 )
 BENCH_PACKAGES=(libbenchmark-dev libosmesa6-dev libpixman-1-dev xvfb)

@@ -206,6 +206,20 @@ TEST_F(ProgramTest, AMessageBoxEndsWithTheProgram) {
     EXPECT_THAT(Failure("Return"), HasSubstr("paddock: Paddock needs a display of at least 640 x 480 pixels"));
 }
 
+TEST_F(ProgramTest, EndsWithAReasonWhenItsDisplayGoesAway) {
+    // A display of the program's own, which goes while the yard is shown, as when the user's session ends.
+    ChildProcess server({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x720x24"});
+    ASSERT_TRUE(Eventually([&] { return server.GetOutput().ends_with('\n'); })) << server.GetErrors();
+    const std::string number = server.GetOutput();
+    ChildProcess program = Start({"-node", "yard"}, "sound.raw", {"DISPLAY=:" + number.substr(0, number.find('\n'))});
+    ASSERT_TRUE(Eventually([&] { return program.GetErrors().find("Node \"yard\" created") != std::string::npos; }))
+        << program.GetErrors();
+
+    kill(server.GetId(), SIGTERM);
+    EXPECT_EQ(program.WaitForExit(), 1);
+    EXPECT_THAT(program.GetErrors(), HasSubstr("broken"));
+}
+
 INSTANTIATE_TEST_SUITE_P(On, ProgramScreenTest, testing::Bool(),
                          [](const auto& screen) { return screen.param ? "DirectDraw" : "Gdi"; });
 

@@ -19,6 +19,9 @@
 #include "platform/display/DisplayError.h"
 #include "platform/display/Presenter.h"
 
+// Last, since its macros would rename what the headers above declare.
+#include <X11/Xlib.h>
+
 namespace platform {
 namespace {
 
@@ -108,7 +111,15 @@ public:
     /// Takes over the started video subsystem.
     explicit SdlHost(bool fullScreen) : fullScreen_(fullScreen) {}
 
+    /// Lets the host end without waiting for a display that has gone.
+    static void WatchForDisplayLoss() { previousLossHandler_ = XSetIOErrorHandler(NoteDisplayLost); }
+
     ~SdlHost() override {
+        // The X library ends the program when its display goes away, and SDL would wait for that display for ever.
+        if (displayLost_) {
+            static_cast<void>(window_.release());
+            return;
+        }
         CloseWindow();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (SDL_WasInit(0) == 0) SDL_Quit();
@@ -261,6 +272,16 @@ private:
         }
     }
 
+    /// Once the X library has lost its display, it ends the program.
+    static int NoteDisplayLost(Display* display) {
+        displayLost_ = true;
+        if (previousLossHandler_) return previousLossHandler_(display);
+        std::exit(EXIT_FAILURE);
+    }
+
+    static inline std::atomic<bool> displayLost_ = false;
+    static inline XIOErrorHandler previousLossHandler_ = nullptr;
+
     bool fullScreen_;
     SdlPointer<SDL_Window> window_;
     SdlPointer<SDL_Surface> canvas_;
@@ -299,7 +320,10 @@ std::error_code OpenHostDisplay(const DisplaySettings& settings) {
         return DisplayError::NoHostDisplay;
     }
     // X11 takes pixels through shared memory; a detour through OpenGL would only send the whole window each time.
-    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SdlHost::WatchForDisplayLoss();
+    }
 
     Desktop::Get().SetHost(std::make_unique<SdlHost>(settings.fullScreen));
     return {};
