@@ -8,6 +8,8 @@
 #define HWY_TARGET_INCLUDE "engine/blit/LumoBlitKernel.cpp"
 #include <hwy/foreach_target.h>
 
+#include <hwy/cache_control.h>
+
 #include "engine/blit/LumoBlitSpan-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -18,6 +20,13 @@ template <class Format, LumoBlitEffect effect>
 struct Kernel {
     using Pixel = typename Format::Pixel;
 
+    /// How many rows ahead the lines of the destination are fetched, at 32 bits. Its rows lie apart, so the processor
+    /// does not foresee the first lines of each, and a keyed or blended row reads them before it writes them: fetched
+    /// three rows ahead, a 256-pixel keyed sprite draws 10 to 13% faster and a blended one 11 to 14%. At 8 and 16 bits
+    /// the same fetches made keyed sprites slower.
+    static constexpr int kRowsFetchedAhead = sizeof(Pixel) == 4 ? 3 : 0;
+    static constexpr std::size_t kLineBytes = 64;
+
     // The descriptions come by value: the compiler must otherwise take every store for a change to them.
     static LUMO_BLIT_LOOP void Run(LumoPixelBuffer source, std::optional<std::uint32_t> key, LumoBlitJob job) {
         const bool keyed = key && *key <= std::numeric_limits<Pixel>::max();
@@ -26,6 +35,10 @@ struct Kernel {
             if (!keyed) return LumoBlitCopy(source, job);
         const auto width = static_cast<std::size_t>(job.destination.width);
         for (int y = 0; y < job.destination.height; ++y) {
+            if (kRowsFetchedAhead > 0 && y + kRowsFetchedAhead < job.destination.height) {
+                const std::uint8_t* const ahead = job.destination.GetRow(y + kRowsFetchedAhead);
+                for (std::size_t at = 0; at < width * sizeof(Pixel); at += kLineBytes) hwy::Prefetch(ahead + at);
+            }
             const RowPainter<Format, effect> painter(job, y);
             const OpaqueSource<Pixel> row{AsPixels<Pixel>(source.GetRow(job.top + y)) + job.left};
             if (keyed)
