@@ -217,7 +217,9 @@ TEST_F(ProgramTest, EndsWithAReasonWhenItsDisplayGoesAway) {
 
     kill(server.GetId(), SIGTERM);
     EXPECT_EQ(program.WaitForExit(), 1);
-    EXPECT_THAT(program.GetErrors(), HasSubstr("broken"));
+    EXPECT_THAT(
+        program.GetErrors(),
+        HasSubstr("paddock: the connection to the display :" + number.substr(0, number.find('\n')) + " was lost\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(On, ProgramScreenTest, testing::Bool(),

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/display/Desktop.h"
 #include "platform/display/DisplayError.h"
 #include "platform/display/Presenter.h"
+#include "platform/system/Process.h"
 
 // Last, since its macros would rename what the headers above declare.
 #include <X11/Xlib.h>
@@ -112,10 +114,10 @@ public:
     explicit SdlHost(bool fullScreen) : fullScreen_(fullScreen) {}
 
     /// Lets the host end without waiting for a display that has gone.
-    static void WatchForDisplayLoss() { previousLossHandler_ = XSetIOErrorHandler(NoteDisplayLost); }
+    static void WatchForDisplayLoss() { XSetIOErrorHandler(NoteDisplayLost); }
 
     ~SdlHost() override {
-        // The X library ends the program when its display goes away, and SDL would wait for that display for ever.
+        // SDL would wait for a lost display for ever.
         if (displayLost_) {
             static_cast<void>(window_.release());
             return;
@@ -272,15 +274,15 @@ private:
         }
     }
 
-    /// Once the X library has lost its display, it ends the program.
-    static int NoteDisplayLost(Display* display) {
+    /// The X library cannot go on without its display, so the program ends, saying why in a line of its own.
+    [[noreturn]] static int NoteDisplayLost(Display* display) {
         displayLost_ = true;
-        if (previousLossHandler_) return previousLossHandler_(display);
+        std::cerr << ProgramFile().filename().string() << ": the connection to the display " << DisplayString(display)
+                  << " was lost\n";
         std::exit(EXIT_FAILURE);
     }
 
     static inline std::atomic<bool> displayLost_ = false;
-    static inline XIOErrorHandler previousLossHandler_ = nullptr;
 
     bool fullScreen_;
     SdlPointer<SDL_Window> window_;
