@@ -108,7 +108,9 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
         } else {
             Words positions = GetPositions(start);
             Ramps ramps(spans, span, positions);
-            TexelWalk<member.transparency != TexturedTransparency::Blend> texels;
+            TexelWalk<member.lighting == TexturedLighting::Gouraud &&
+                      member.transparency != TexturedTransparency::Blend>
+                texels;
             for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance()) {
                 Fetched fetched{positions, TestCoverage(positions, end), Splat(0)};
                 const auto getZ = [&] { return ramps.Get(kZ); };
