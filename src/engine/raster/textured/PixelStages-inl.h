@@ -39,6 +39,54 @@ TEXTURED_STAGE Words LocateTexels(const Texture& texture, const TexturedSpans& s
     return hn::ShiftLeftSame(rows, texture.rowShift) | columns;
 }
 
+/// Locates the texels of a span's vectors one after another. Where a block holds several vectors and a broadcast is no
+/// single load, a vector that follows the one before it in the same block can add a stride to that one's sums, which
+/// the wrapping sums make the same as sampling the block anew. It is asked with `mayWalk`, measured on Zen 3 at 128 bits:
+/// walking made the Gouraud members 5 to 7% quicker, but plain members and members that blend 1 to 3%
+/// slower.
+template <bool mayWalk>
+class TexelWalk {
+public:
+    TEXTURED_STAGE Words Locate(const Texture& texture, const TexturedSpans& spans, int span, int start, int i,
+                                Words positions) {
+        const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
+        if constexpr (kWalks) {
+            if (i != next_ || (i - start) % TexturedSpans::kBlock == 0) {
+                const Words inBlock = positions & Splat(TexturedSpans::kBlock - 1);
+                Start(columns_, spans.texelColumns[block], span, inBlock);
+                Start(rows_, spans.texelRows[block], span, inBlock);
+            } else {
+                columns_.sums += columns_.stride;
+                rows_.sums += rows_.stride;
+            }
+            next_ = i + kLanes;
+            return hn::ShiftLeftSame(Wrap(rows_.sums, texture.vMask), texture.rowShift) |
+                   Wrap(columns_.sums, texture.uMask);
+        } else {
+            return LocateTexels(texture, spans, span, block, positions);
+        }
+    }
+
+private:
+    static constexpr bool kWalks = mayWalk && !kBroadcastsLoads && kLanes < TexturedSpans::kBlock;
+
+    struct Walk {
+        Words sums;
+        Words stride;
+    };
+
+    static TEXTURED_STAGE void Start(Walk& walk, const TexturedSpans::Ramps& block, int span, Words inBlock) {
+        const Words steps = Splat(block.steps[span]);
+        walk = {Splat(block.values[span]) + steps * inBlock, steps * Splat(kLanes)};
+    }
+    static TEXTURED_STAGE Words Wrap(Words sums, uint32_t mask) {
+        return hn::BitCast(kWords, hn::ShiftRight<kTexelBits>(AsSigned(sums))) & Splat(mask);
+    }
+
+    int next_ = -1;
+    Walk columns_{}, rows_{};
+};
+
 TEXTURED_STAGE Mask TestCoverage(Words positions, int count) {
     return Below(positions, Splat(static_cast<uint32_t>(count)));
 }

@@ -43,13 +43,10 @@ TEXTURED_STAGE bool IsHidden(Fetched& fetched, [[maybe_unused]] const GetZ& getZ
     }
 }
 
-/// Fetches the texels of the drawn pixels of `fetched`, the vector from `i` on, and leaves their depths.
+/// Fetches the texels at `indices` of the drawn pixels of `fetched`, the vector from `i` on, and leaves their depths.
 template <TexturedMember member, class GetZ>
-TEXTURED_STAGE void FetchDrawn(const TexturedSpanContext& context, const TexturedSpans& spans, int span, int start,
-                               int i, [[maybe_unused]] const GetZ& getZ, [[maybe_unused]] uint16_t* depths,
-                               Fetched& fetched) {
-    const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
-    const Words indices = LocateTexels(context.texture, spans, span, block, fetched.positions);
+TEXTURED_STAGE void FetchDrawn(const TexturedSpanContext& context, Words indices, int i,
+                               [[maybe_unused]] const GetZ& getZ, [[maybe_unused]] uint16_t* depths, Fetched& fetched) {
     fetched.texels = FetchTexels<member>(context, indices);
     if constexpr (member.key) fetched.drawn = TestKey(fetched.drawn, fetched.texels, context.texture.key);
     if constexpr (member.zBuffer) StoreDepth(fetched.drawn, getZ(), depths + i);
@@ -63,8 +60,11 @@ TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const Text
     uint16_t* const depths = member.zBuffer ? spans.depths[span] : nullptr;
     Fetched fetched{GetPositions(i), TestCoverage(GetPositions(i), end), Splat(0)};
     const auto getZ = [&] { return Sample(spans.ramps[kZ][span], fetched.positions); };
-    if (!IsHidden<member>(fetched, getZ, depths, i))
-        FetchDrawn<member>(context, spans, span, start, i, getZ, depths, fetched);
+    if (!IsHidden<member>(fetched, getZ, depths, i)) {
+        const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
+        const Words indices = LocateTexels(context.texture, spans, span, block, fetched.positions);
+        FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
+    }
     return fetched;
 }
 
@@ -108,11 +108,15 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
         } else {
             Words positions = GetPositions(start);
             Ramps ramps(spans, span, positions);
+            TexelWalk<member.lighting == TexturedLighting::Gouraud &&
+                      member.transparency != TexturedTransparency::Blend>
+                texels;
             for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance()) {
                 Fetched fetched{positions, TestCoverage(positions, end), Splat(0)};
                 const auto getZ = [&] { return ramps.Get(kZ); };
                 if (IsHidden<member>(fetched, getZ, depths, i)) continue;
-                FetchDrawn<member>(context, spans, span, start, i, getZ, depths, fetched);
+                const Words indices = texels.Locate(context.texture, spans, span, start, i, positions);
+                FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
                 Paint<member>(context, ramps, fetched, pixels + i);
             }
         }
