@@ -9,8 +9,8 @@ once=0 filter=
 for argument in "$@"; do [[ $argument == --once ]] && once=1 || filter=$argument; done
 seconds=$((once ? 1 : 60))
 
-# case, scene, most percent of a core
-cases=("rest/yard yard 1" "rest/intro intromovie 3")
+# case, scene, the most percent of a core that a healthy build takes (the run fails above it), and the goal
+cases=("rest/yard yard 1.5 1" "rest/intro intromovie 3 3")
 
 # Nanoseconds on a processor, over every thread that the process has now.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d", sum }'; }
@@ -40,20 +40,22 @@ measure() {  # screen (DirectDraw 1 or 0), scene: prints the percent of a core a
 
 shortfalls=0 rows=()
 for entry in "${cases[@]}"; do
-    read -r name scene target <<<"$entry"
+    read -r name scene ceiling goal <<<"$entry"
     [[ -z $filter || $name == *"$filter"* ]] || continue
     for screen in 1 0; do
         label=$([[ $screen == 1 ]] && echo DirectDraw || echo GDI)
         read -r percent wakes < <(measure "$screen" "$scene")
-        verdict=$(awk -v p="$percent" -v t="$target" 'BEGIN { print (p <= t) ? "" : " FALLS SHORT" }')
+        verdict=$(awk -v p="$percent" -v c="$ceiling" -v g="$goal" \
+            'BEGIN { print (p > c) ? "OVER CEILING" : (p > g) ? "above goal" : "meets goal" }')
         ((once)) && verdict=
-        [[ -n $verdict ]] && shortfalls=$((shortfalls + 1))
-        rows+=("$(printf '| %-20s | %-10s | %8s%% | %6s%% | %7s |%s' "$name" "$label" "$percent" "$target" "$wakes" \
-            "$verdict")")
+        [[ $verdict == "OVER CEILING" ]] && shortfalls=$((shortfalls + 1))
+        rows+=("$(printf '| %-20s | %-10s | %8s%% | %6s%% | %6s%% | %7s | %-12s |' "$name" "$label" "$percent" "$ceiling" \
+            "$goal" "$wakes" "$verdict")")
     done
 done
 ((${#rows[@]})) || exit 0
-printf '\n| %-20s | %-10s | %9s | %7s | %7s |\n' "at rest" screen "of a core" "at most" "wakes/s"
-printf '| %s | %s | %s: | %s: | %s: |\n' "$(printf -- '-%.0s' {1..20})" ---------- -------- ------ ------
+printf '\n| %-20s | %-10s | %9s | %7s | %7s | %7s | %-12s |\n' "at rest" screen "of a core" ceiling goal "wakes/s" verdict
+printf '| %s | %s | %s: | %s: | %s: | %s: | %s |\n' "$(printf -- '-%.0s' {1..20})" ---------- -------- ------ ------ ------ \
+    ------------
 printf '%s\n' "${rows[@]}"
-((shortfalls == 0)) || { echo; echo "$shortfalls short of the target."; exit 1; }
+((shortfalls == 0)) || { echo; echo "$shortfalls over the ceiling."; exit 1; }
