@@ -41,9 +41,8 @@ TEXTURED_STAGE Words LocateTexels(const Texture& texture, const TexturedSpans& s
 
 /// Locates the texels of a span's vectors one after another. Where a block holds several vectors and a broadcast is no
 /// single load, a vector that follows the one before it in the same block can add a stride to that one's sums, which
-/// the wrapping sums make the same as sampling the block anew. It is asked with `mayWalk`, measured on Zen 3 at 128 bits:
-/// walking made the Gouraud members 5 to 7% quicker, but plain members and members that blend 1 to 3%
-/// slower.
+/// the wrapping sums make the same as sampling the block anew. It is asked with `mayWalk`, measured on Zen 3 at 128
+/// bits: walking made the Gouraud members 5 to 7% quicker, but plain members and members that blend 1 to 3% slower.
 template <bool mayWalk>
 class TexelWalk {
 public:
