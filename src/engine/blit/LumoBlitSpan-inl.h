@@ -322,7 +322,11 @@ private:
     static constexpr int kMaskBits = GetMaskDepth(effect);
 
     /// The vectors of a plain copy that are loaded before any of them is stored, so that the loads run ahead of stores
-    /// that wait for their lines of the destination. Step by step, a copy of 32-bit pixels takes a fifth longer.
+    /// that wait for their lines of the destination. Step by step, a copy of 32-bit pixels takes a fifth longer. Beyond
+    /// that, a long copy is bounded by the lines that the caches bring in, one of the destination's for each of the
+    /// source's. On a 256-pixel compiled sprite at 32 bits, blocks of eight vectors, fetching the destination's rows
+    /// ahead as the keyed kernels do and loads aligned to the source were none of them faster; non-temporal stores of
+    /// whole lines were 17 times slower.
     static constexpr std::size_t kBlockVectors = 4;
 
     /// Whether the steps at the ends of a span that would draw nothing, as at the sides of a sprite, are passed over
