@@ -104,6 +104,7 @@ void LumoLMRRasterizer::BeginFrame(LumoGfxWorld& target, int x, int y, int width
         context_.target.inverseCube = translator->GetInverseCube().data();
     }
 
+    batch_.Begin();
     frameFog_ = GetFog();
     fogMode_ = frameFog_.color == kLumoBlack ? FogMode::FoldedIntoLight : FogMode::PerPolygon;
     if (!frameFog_.enabled) fogMode_ = FogMode::None;
@@ -161,5 +162,6 @@ void LumoLMRRasterizer::DrawTextured(const Lumo3DElement& element, bool gouraud)
         context.blend = GetBlendWeights(element.transparency, member.format);
     member.fog = fogMode == FogMode::PerPolygon && SetUpFog(context, frameFog_, first.z, member.format);
 
-    TexturedFanSetup(member, context, element.vertices);
+    batch_.Use(member);
+    TexturedFanSetup(batch_, element.vertices);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/raster/Lumo3DAbstractRasterizer.h"
-#include "engine/raster/textured/TexturedSpanContext.h"
+#include "engine/raster/textured/TexturedSpanBatch.h"
 
 /// The software rasterizer. It draws textured polygons, each with the one of the 480 members (see `TexturedMember`)
 /// that does no more than the polygon needs.
@@ -38,6 +38,7 @@ private:
     /// The target's part is the frame's; the rest is filled in for each polygon, as far as its member reads it. Kept
     /// here, since clearing a fresh one would cost a small polygon more than its edges.
     TexturedSpanContext context_;
+    TexturedSpanBatch batch_{context_};
     size_t zEntries_ = 0;
     LumoFog frameFog_;
     FogMode fogMode_ = FogMode::None;

@@ -7,7 +7,6 @@
 
 #include "engine/raster/textured/GouraudEdge.h"
 #include "engine/raster/textured/PerspectiveEdge.h"
-#include "engine/raster/textured/TexturedSpanBatch.h"
 
 namespace {
 
@@ -52,16 +51,17 @@ void DrawTriangle(TexturedSpanBatch& batch, TexturedFormat format, const Lumo3DV
 
 }  // namespace
 
-void TexturedFanSetup(TexturedMember member, const TexturedSpanContext& context, std::span<Lumo3DVertex> fan) {
+void TexturedFanSetup(TexturedSpanBatch& batch, std::span<Lumo3DVertex> fan) {
     const auto isPlaced = [](const Lumo3DVertex& vertex) { return std::isfinite(vertex.x) && std::isfinite(vertex.y); };
     if (fan.size() < 2 || !std::all_of(fan.begin(), fan.end(), isPlaced)) return;
 
+    const textured::Texture& texture = batch.GetContext().texture;
     for (Lumo3DVertex& vertex : fan) {
-        vertex.u = PrepareCoordinate(vertex.u, context.texture.uMask + 1, vertex.invW);
-        vertex.v = PrepareCoordinate(vertex.v, context.texture.vMask + 1, vertex.invW);
+        vertex.u = PrepareCoordinate(vertex.u, texture.uMask + 1, vertex.invW);
+        vertex.v = PrepareCoordinate(vertex.v, texture.vMask + 1, vertex.invW);
     }
 
-    TexturedSpanBatch batch(member, context);
+    const TexturedMember& member = batch.GetMember();
     const auto draw =
         member.lighting == TexturedLighting::Gouraud ? DrawTriangle<GouraudEdge> : DrawTriangle<PerspectiveEdge>;
     for (size_t i = 1; i + 1 < fan.size(); ++i) draw(batch, member.format, &fan[0], &fan[i], &fan[i + 1]);

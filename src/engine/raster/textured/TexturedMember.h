@@ -51,6 +51,8 @@ struct TexturedMember {
         return index * 5 + static_cast<int>(lighting);
     }
 
+    constexpr bool operator==(const TexturedMember&) const = default;
+
     /// As in "8ZOpaqueFlat" and "565NoZKeyHalfFogGouraud".
     std::string GetName() const;
 };

@@ -10,13 +10,17 @@ constexpr int RoundUpToVector(int pixels) { return (pixels + TexturedSpans::kVec
 
 }  // namespace
 
-TexturedSpanBatch::TexturedSpanBatch(TexturedMember member, const TexturedSpanContext& context)
-    : context_(context),
-      fill_(GetSpanFiller(member)),
-      setup_(GetSpanSetup()),
-      pixelBytes_(BytesPerPixel(member.format)),
-      quantities_(member.lighting == TexturedLighting::Gouraud ? kGouraudQuantities : kPerspectiveQuantities) {
-    spans_.size = 0;
+void TexturedSpanBatch::Begin() {
+    setup_ = GetSpanSetup();
+    fill_ = nullptr;
+    spans_.size = overhangCount_ = 0;
+}
+
+void TexturedSpanBatch::Choose(TexturedMember member) {
+    member_ = member;
+    fill_ = GetSpanFiller(member);
+    pixelBytes_ = BytesPerPixel(member.format);
+    quantities_ = member.lighting == TexturedLighting::Gouraud ? kGouraudQuantities : kPerspectiveQuantities;
 }
 
 void TexturedSpanBatch::Flush() {

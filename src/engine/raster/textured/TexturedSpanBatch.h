@@ -10,9 +10,22 @@
 ///
 /// All that is irregular about a span is settled here, once for all members: what lies outside the target or in a
 /// leading hidden run is cut off, and a last vector that would stick out of the target is drawn in a roomier copy.
+///
+/// One batch serves a whole frame, since looking up a member's filler and set-up would cost a small triangle more than
+/// its edges.
 class TexturedSpanBatch {
 public:
-    TexturedSpanBatch(TexturedMember member, const TexturedSpanContext& context);
+    /// Draws into the context's target with its texture, as they are when each triangle is added.
+    explicit TexturedSpanBatch(const TexturedSpanContext& context) : context_(context) {}
+
+    /// Looks up the divisions of the instruction set chosen now, and forgets the member.
+    void Begin();
+    /// Draws with `member` from now on; looks its filler up only when it differs from the last.
+    void Use(TexturedMember member) {
+        if (member != member_ || !fill_) Choose(member);
+    }
+    const TexturedMember& GetMember() const { return member_; }
+    const TexturedSpanContext& GetContext() const { return context_; }
 
     /// Takes the rows of a triangle, walks its edges down them, and draws them. `upper` and `lower` are the short edges
     /// above and below the middle vertex; the long edge runs beside both.
@@ -67,6 +80,7 @@ private:
         right.x = rightX;
     }
 
+    void Choose(TexturedMember member);
     /// Draws the rows taken so far.
     void Flush();
 
@@ -95,10 +109,11 @@ private:
     void AdvanceRamps(int from, int pixels, int to);
 
     const TexturedSpanContext& context_;
-    const textured::SpanFiller fill_;
-    const textured::SpanSetup setup_;
-    const int pixelBytes_;
-    const int quantities_;
+    TexturedMember member_;
+    textured::SpanFiller fill_ = nullptr;  ///< None until a member is chosen after `Begin`.
+    textured::SpanSetup setup_{};
+    int pixelBytes_ = 1;
+    int quantities_ = textured::kPerspectiveQuantities;
     int firstRow_ = 0;  ///< Of span 0.
     /// The sides of the triangle at hand, which live only as long as `AddTriangle` runs.
     const textured::SideRamps* left_ = nullptr;
