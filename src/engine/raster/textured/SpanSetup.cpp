@@ -109,21 +109,32 @@ struct LaneSide {
     }
 };
 
-}  // namespace
-
-void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
-    const size_t quantities = left.upper.ramps.size();
+/// With the number of quantities known, their loop unrolls and only the depth's takes the wide division.
+template <size_t quantities>
+HWY_INLINE void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow, const SideRamps& left,
+                                  const SideRamps& right) {
     for (int span = first; span < spans.size; span += kSpanLanes) {
         const Divisors counts(hn::LoadU(kInts, &spans.counts[span]));
         const Ints rows = hn::Iota(kInts, 0) + SplatInt(firstRow + span);
         const LaneSide leftSide(left, rows);
         const LaneSide rightSide(right, rows);
+#pragma GCC unroll 16
         for (size_t quantity = 0; quantity < quantities; ++quantity) {
             const Ints from = leftSide.At(left, quantity);
             const Ints to = rightSide.At(right, quantity);
             const Ints steps = quantity == kZ ? counts.DivideWide(SubtractDepths(to, from)) : counts.Divide(to - from);
             LaneRamps{from, steps}.Store(spans.ramps[quantity], span);
         }
+    }
+}
+
+}  // namespace
+
+void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
+    if (left.upper.ramps.size() == kPerspectiveQuantities) {
+        InterpolateRowsOf<kPerspectiveQuantities>(spans, first, firstRow, left, right);
+    } else {
+        InterpolateRowsOf<kGouraudQuantities>(spans, first, firstRow, left, right);
     }
 }
 
