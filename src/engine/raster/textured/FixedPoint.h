@@ -40,6 +40,9 @@ inline int ToCell(double position) {
     return static_cast<int>(std::min(std::max(position, -kFarthest), kFarthest));
 }
 
+/// As `std::clamp`, but by value: the reference that it returns would send its operands through memory.
+constexpr int Clamp(int value, int low, int high) { return value < low ? low : high < value ? high : value; }
+
 /// A fixed-point value that changes by equal steps, down an edge or along a span.
 struct Ramp {
     uint32_t value;

@@ -51,8 +51,8 @@ void TexturedSpanBatch::Flush() {
     const Target& target = context_.target;
     const ptrdiff_t row = firstRow_ + span;
     const int origin = columns_[span];
-    const int end = std::clamp(origin + spans_.counts[span], 0, target.width);
-    int first = std::clamp(origin, 0, end);
+    const int end = Clamp(origin + spans_.counts[span], 0, target.width);
+    int first = Clamp(origin, 0, end);
 
     spans_.depths[span] = nullptr;
     if (target.depths) {

@@ -97,7 +97,7 @@ private:
     /// Inlined, since the compiler finds that a call of a function that only prefetches has no effect, and leaves it
     /// out.
     [[gnu::always_inline]] void Prefetch(const textured::Target& target, ptrdiff_t row, int column) const {
-        const ptrdiff_t first = std::clamp(column, 0, std::max(target.width - 1, 0));
+        const ptrdiff_t first = textured::Clamp(column, 0, std::max(target.width - 1, 0));
         __builtin_prefetch(target.pixels + row * target.pitch + first * pixelBytes_);
         if (target.depths) __builtin_prefetch(target.depths + row * target.width + first);
     }
