@@ -36,7 +36,7 @@ struct SixteenBitFormat {
         return Unpack(target, pixels);
     }
     /// Each channel in the top bits of its lane, the rest clear.
-    static TEXTURED_STAGE Colors UnpackToTop(Words pixels) {
+    static TEXTURED_STAGE Colors UnpackToTop(const Target&, Words pixels) {
         constexpr int kToTop = 32 - ChannelBits(TexturedFormat::Rgb565);
         const Words top = Splat(~0u << kToTop);
         return {hn::ShiftLeft<kToTop - redShift>(pixels) & top, hn::ShiftLeft<kToTop - greenShift>(pixels) & top,
@@ -61,8 +61,18 @@ struct PixelFormat<TexturedFormat::Indexed8> {
     static TEXTURED_STAGE Colors FromEntries(Words entries) {
         return {Field<0, 5>(entries), Field<8, 5>(entries), Field<16, 5>(entries)};
     }
+    /// Each channel of the entries in the top bits of its lane, the rest clear.
+    static TEXTURED_STAGE Colors EntriesToTop(Words entries) {
+        constexpr int kToTop = 32 - ChannelBits(TexturedFormat::Indexed8);
+        const Words top = Splat(~0u << kToTop);
+        return {hn::ShiftLeft<kToTop>(entries), hn::ShiftLeft<kToTop - 8>(entries) & top,
+                hn::ShiftLeft<kToTop - 16>(entries) & top};
+    }
     static TEXTURED_STAGE Colors Unpack(const Target& target, Words pixels) {
         return FromEntries(LookUp(GetPalette(target), pixels));
+    }
+    static TEXTURED_STAGE Colors UnpackToTop(const Target& target, Words pixels) {
+        return EntriesToTop(LookUp(GetPalette(target), pixels));
     }
     /// Pixels that are also at `stored` are read from there, which saves taking the vector apart.
     static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words, const Pixel* stored) {
@@ -105,7 +115,7 @@ struct PixelFormat<TexturedFormat::Rgb32> {
         return hn::ShiftLeft<16>(colors.red) | hn::ShiftLeft<8>(colors.green) | colors.blue;
     }
     /// Green and blue in the top bits of their lanes, the rest clear; red as `Unpack` gives it.
-    static TEXTURED_STAGE Colors UnpackToTop(Words pixels) {
+    static TEXTURED_STAGE Colors UnpackToTop(const Target&, Words pixels) {
         return {hn::ShiftRight<16>(pixels), hn::ShiftLeft<16>(pixels) & Splat(~0u << 24), hn::ShiftLeft<24>(pixels)};
     }
     static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words pixels, const Pixel*) {

@@ -224,9 +224,9 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Ramps
     return colors;
 }
 
-// The 5-bit channels of 16-bit pixels leave room to multiply them in 16-bit lanes, two to each word, which is quicker
-// where `kMultiplies16BitLanes`. The stages that do are templates of the lanes' tag, so that they are compiled only
-// where they are called: the scalar target has no vector of two 16-bit lanes.
+// 5-bit channels, of 16-bit pixels and of an 8-bit target's palette, leave room to multiply them in 16-bit lanes, two
+// to each word, which is quicker where `kMultiplies16BitLanes`. The stages that do are templates of the lanes' tag, so
+// that they are compiled only where they are called: the scalar target has no vector of two 16-bit lanes.
 using WordsTag = std::remove_const_t<decltype(kWords)>;
 
 /// Gouraud light on channels that `UnpackToTop` gave, in the upper 16 bits of each word, where a ramp keeps its level:
@@ -268,8 +268,7 @@ TEXTURED_STAGE Colors MixIn16BitLanes(Colors own, Colors other, const MixWeights
 
 /// Whether a member lights and blends in 16-bit lanes.
 template <TexturedMember member>
-inline constexpr bool kIn16BitLanes = kMultiplies16BitLanes &&
-                                      (sizeof(typename PixelFormat<member.format>::Pixel) == 2);
+inline constexpr bool kIn16BitLanes = kMultiplies16BitLanes && (ChannelBits(member.format) == 5);
 
 template <TexturedMember member>
 inline constexpr bool kHalfOnPixels =
@@ -297,6 +296,16 @@ TEXTURED_STAGE Words FetchTexels(const TexturedSpanContext& context, Words indic
     }
 }
 
+/// The colours of the texels that `FetchTexels` gave; or, `toTop`, each channel in the top bits of its lane.
+template <TexturedMember member, bool toTop>
+TEXTURED_STAGE Colors UnpackTexels(const Target& target, Words texels) {
+    using Format = PixelFormat<member.format>;
+    if constexpr (kFetchesEntries<member>)
+        return toTop ? Format::EntriesToTop(texels) : Format::FromEntries(texels);
+    else
+        return toTop ? Format::UnpackToTop(target, texels) : Format::Unpack(target, texels);
+}
+
 /// The colours that a member makes of its texels (their palette entries, where it fetches those) and of the pixels
 /// behind them, which are also at `stored`.
 ///
@@ -313,19 +322,16 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
 
     Colors colors;
     if constexpr (kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud) {
-        colors = IlluminateIn16BitLanes<kChannelBits>(ramps, Format::UnpackToTop(texels));
+        colors = IlluminateIn16BitLanes<kChannelBits>(ramps, UnpackTexels<member, true>(context.target, texels));
     } else if constexpr (kMultiplies16BitLanes && member.format == TexturedFormat::Rgb32 &&
                          member.lighting == TexturedLighting::Gouraud) {
         // A red that carries a top byte does not fit 16 bits.
-        const Colors top = Format::UnpackToTop(texels);
+        const Colors top = UnpackTexels<member, true>(context.target, texels);
         colors = IlluminateIn16BitLanes<kChannelBits>(ramps, top);
         colors.red = Illuminate<kChannelBits, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
     } else {
-        if constexpr (kFetchesEntries<member>)
-            colors = Format::FromEntries(texels);
-        else
-            colors = Format::Unpack(context.target, texels);
-        colors = Illuminate<kChannelBits, member.lighting>(context, ramps, colors);
+        colors = Illuminate<kChannelBits, member.lighting>(context, ramps,
+                                                           UnpackTexels<member, false>(context.target, texels));
     }
     if constexpr (transparency == Blend) {
         const Colors behindColors = Format::UnpackStored(context.target, behind, stored);
