@@ -73,10 +73,14 @@ template <TexturedMember member, class Ramps, class Pixel>
 TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps, const Fetched& fetched, Pixel* to) {
     if constexpr (kFetchesAhead<member>) {
         const Bytes behind = hn::LoadU(kBytes, to);
+        using Format = PixelFormat<member.format>;
         const Colors colors = ShadeColors<member>(context, ramps, fetched.texels, hn::PromoteTo(kWords, behind), to);
-        const auto drawn = hn::MaskFromVec(hn::TruncateTo(kBytes, hn::VecFromMask(kWords, fetched.drawn)));
-        const Bytes shaded = PixelFormat<member.format>::PackBytes(context.target, colors);
-        hn::StoreU(hn::IfThenElse(drawn, shaded, behind), kBytes, to);
+        if (hn::AllTrue(kWords, fetched.drawn)) {
+            Format::StorePacked(context.target, colors, to);
+        } else {
+            const auto drawn = hn::MaskFromVec(hn::TruncateTo(kBytes, hn::VecFromMask(kWords, fetched.drawn)));
+            hn::StoreU(hn::IfThenElse(drawn, Format::PackBytes(context.target, colors), behind), kBytes, to);
+        }
     } else {
         const Words behind = LoadWidened(to);
         StoreWhere(fetched.drawn, Shade<member>(context, ramps, fetched.texels, behind, to), behind, to);
