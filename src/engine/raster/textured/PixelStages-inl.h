@@ -225,9 +225,10 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Ramps
     return colors;
 }
 
-// 5-bit channels, of 16-bit pixels and of an 8-bit target's palette, leave room to multiply them in 16-bit lanes, two
-// to each word, which is quicker where `kMultiplies16BitLanes`. The stages that do are templates of the lanes' tag, so
-// that they are compiled only where they are called: the scalar target has no vector of two 16-bit lanes.
+// Channels of 5 bits, of 16-bit pixels and of an 8-bit target's palette, and of 8 bits leave room to multiply them in
+// 16-bit lanes, two to each word, which is quicker where `kMultiplies16BitLanes`. The stages that do are templates of
+// the lanes' tag, so that they are compiled only where they are called: the scalar target has no vector of two 16-bit
+// lanes.
 using WordsTag = std::remove_const_t<decltype(kWords)>;
 
 /// Gouraud light on channels that `UnpackToTop` gave, in the upper 16 bits of each word, where a ramp keeps its level:
@@ -272,8 +273,8 @@ TEXTURED_STAGE Colors MixIn16BitLanes(Colors own, Colors other, const MixWeights
     return {mix(own.red, other.red), mix(own.green, other.green), mix(own.blue, other.blue)};
 }
 
-/// Whether a member lights and blends in 16-bit lanes, all of its channels or, of 32-bit pixels, green and blue: a red
-/// that carries a top byte does not fit 16 bits.
+/// Whether a member lights and blends in 16-bit lanes: all of its channels, or of 32-bit pixels green and blue, since a
+/// red that carries the top byte does not fit 16 bits.
 template <TexturedMember member>
 inline constexpr bool kIn16BitLanes = kMultiplies16BitLanes;
 template <TexturedMember member>
