@@ -334,13 +334,11 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
     constexpr bool kGouraudIn16BitLanes = kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud;
     constexpr bool kLitOnTop = kGouraudIn16BitLanes && transparency == Blend;
     Colors colors;
-    if constexpr (kGouraudIn16BitLanes && kRedIn16BitLanes<member>) {
-        colors =
-            IlluminateIn16BitLanes<kChannelBits, kLitOnTop>(ramps, UnpackTexels<member, true>(context.target, texels));
-    } else if constexpr (kGouraudIn16BitLanes) {
+    if constexpr (kGouraudIn16BitLanes) {
         const Colors top = UnpackTexels<member, true>(context.target, texels);
         colors = IlluminateIn16BitLanes<kChannelBits, kLitOnTop>(ramps, top);
-        colors.red = Illuminate<kChannelBits, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
+        if constexpr (!kRedIn16BitLanes<member>)
+            colors.red = Illuminate<kChannelBits, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
     } else {
         colors = Illuminate<kChannelBits, member.lighting>(context, ramps,
                                                            UnpackTexels<member, false>(context.target, texels));
