@@ -225,10 +225,9 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Ramps
     return colors;
 }
 
-// Channels of 5 bits, of 16-bit pixels and of an 8-bit target's palette, and of 8 bits leave room to multiply them in
-// 16-bit lanes, two to each word, which is quicker where `kMultiplies16BitLanes`. The stages that do are templates of
-// the lanes' tag, so that they are compiled only where they are called: the scalar target has no vector of two 16-bit
-// lanes.
+// 5-bit channels, of 16-bit pixels and of an 8-bit target's palette, leave room to multiply them in 16-bit lanes, two
+// to each word, which is quicker where `kMultiplies16BitLanes`. The stages that do are templates of the lanes' tag, so
+// that they are compiled only where they are called: the scalar target has no vector of two 16-bit lanes.
 using WordsTag = std::remove_const_t<decltype(kWords)>;
 
 /// Gouraud light on channels that `UnpackToTop` gave, in the upper 16 bits of each word, where a ramp keeps its level:
@@ -250,11 +249,11 @@ TEXTURED_STAGE Colors IlluminateIn16BitLanes(const Ramps& ramps, Colors colors) 
     return {light(colors.red, kDiffuseRed), light(colors.green, kDiffuseGreen), light(colors.blue, kDiffuseBlue)};
 }
 
-/// As `Mix`, for 5-bit channels and the blend's whole of 15, or 8-bit ones and 256, whose shares and unit fit 16 bits
-/// and whose sums of both products stay below 2^16: each channel's two products are summed in one multiply of 16-bit
-/// pairs, and the sum is multiplied by the unit, of which the upper 16 bits are kept. With `ownOnTop`, own's channels
-/// are as `IlluminateIn16BitLanes` leaves them `onTop`, so that a pair is own's upper half beside the other's lower
-/// one, and the shares change places to match.
+/// As `Mix`, for 5-bit channels and the blend's whole of 15, whose shares and unit fit 16 bits and whose sums of both
+/// products stay below 2^16: each channel's two products are summed in one multiply of 16-bit pairs, and the sum is
+/// multiplied by the unit, of which the upper 16 bits are kept. With `ownOnTop`, own's channels are as
+/// `IlluminateIn16BitLanes` leaves them `onTop`, so that a pair is own's upper half beside the other's lower one, and
+/// the shares change places to match.
 template <bool ownOnTop = false, class Wide = WordsTag>
 TEXTURED_STAGE Colors MixIn16BitLanes(Colors own, Colors other, const MixWeights& weights) {
     constexpr hn::Repartition<uint16_t, Wide> kNarrow;
@@ -273,12 +272,9 @@ TEXTURED_STAGE Colors MixIn16BitLanes(Colors own, Colors other, const MixWeights
     return {mix(own.red, other.red), mix(own.green, other.green), mix(own.blue, other.blue)};
 }
 
-/// Whether a member lights and blends in 16-bit lanes: all of its channels, or of 32-bit pixels green and blue, since a
-/// red that carries the top byte does not fit 16 bits.
+/// Whether a member lights and blends in 16-bit lanes.
 template <TexturedMember member>
-inline constexpr bool kIn16BitLanes = kMultiplies16BitLanes;
-template <TexturedMember member>
-inline constexpr bool kRedIn16BitLanes = kIn16BitLanes<member> && (member.format != TexturedFormat::Rgb32);
+inline constexpr bool kIn16BitLanes = kMultiplies16BitLanes && (ChannelBits(member.format) == 5);
 
 template <TexturedMember member>
 inline constexpr bool kHalfOnPixels =
@@ -330,30 +326,29 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
 
     constexpr int kChannelBits = ChannelBits(member.format);
 
-    // Where the blend follows, channels that are lit in 16-bit lanes make pairs with those behind as they are.
-    constexpr bool kGouraudIn16BitLanes = kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud;
-    constexpr bool kLitOnTop = kGouraudIn16BitLanes && transparency == Blend;
+    // Where the blend follows, 5-bit channels that are lit in 16-bit lanes make pairs with those behind as they are.
+    constexpr bool kLitOnTop =
+        kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud && transparency == Blend;
     Colors colors;
-    if constexpr (kGouraudIn16BitLanes) {
+    if constexpr (kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud) {
+        colors =
+            IlluminateIn16BitLanes<kChannelBits, kLitOnTop>(ramps, UnpackTexels<member, true>(context.target, texels));
+    } else if constexpr (kMultiplies16BitLanes && member.format == TexturedFormat::Rgb32 &&
+                         member.lighting == TexturedLighting::Gouraud) {
+        // A red that carries a top byte does not fit 16 bits.
         const Colors top = UnpackTexels<member, true>(context.target, texels);
-        colors = IlluminateIn16BitLanes<kChannelBits, kLitOnTop>(ramps, top);
-        if constexpr (!kRedIn16BitLanes<member>)
-            colors.red = Illuminate<kChannelBits, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
+        colors = IlluminateIn16BitLanes<kChannelBits>(ramps, top);
+        colors.red = Illuminate<kChannelBits, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
     } else {
         colors = Illuminate<kChannelBits, member.lighting>(context, ramps,
                                                            UnpackTexels<member, false>(context.target, texels));
     }
     if constexpr (transparency == Blend) {
         const Colors behindColors = Format::UnpackStored(context.target, behind, stored);
-        if constexpr (kIn16BitLanes<member>) {
-            const Colors mixed = MixIn16BitLanes<kLitOnTop>(colors, behindColors, context.blend);
-            if constexpr (kRedIn16BitLanes<member>)
-                colors = mixed;
-            else
-                colors = {Mix(colors, behindColors, context.blend).red, mixed.green, mixed.blue};
-        } else {
+        if constexpr (kIn16BitLanes<member>)
+            colors = MixIn16BitLanes<kLitOnTop>(colors, behindColors, context.blend);
+        else
             colors = Mix(colors, behindColors, context.blend);
-        }
     }
     if constexpr (member.fog) colors = Fog(context, colors);
     if constexpr (transparency == Half && !kHalfOnPixels<member>)
