@@ -134,8 +134,9 @@ TEXTURED_STAGE Words FromLanes(const Entry& entry) {
 /// Every table is read lane by lane, never by the hardware gather. Drawing triangles of 50 to 20,000 pixels on Zen 3,
 /// reading 32-bit texels so was 1 to 7% quicker than gathering them; 16-bit texels within 2% either way at 50 and
 /// 2,048 pixels and 2 to 7% quicker at 20,000; 8-bit texels, which a gather must cut out of words, 4 to 26% quicker,
-/// and the palette entries behind them 8 to 26% for the Gouraud members. Read so, a table of bytes is also read through
-/// into a second table in the same pass.
+/// and the palette entries behind them 8 to 26% for the Gouraud members; the cube that those pack their light through
+/// 4 to 15% quicker than gathering the aligned words that hold its bytes. Read so, a table of bytes is also read
+/// through into a second table in the same pass.
 template <class T>
 TEXTURED_STAGE Words LookUp(const T* table, Words indices) {
     const Lanes lanes(indices);

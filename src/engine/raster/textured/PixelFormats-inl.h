@@ -36,7 +36,7 @@ struct SixteenBitFormat {
         return Unpack(target, pixels);
     }
     /// Each channel in the top bits of its lane, the rest clear.
-    static TEXTURED_STAGE Colors UnpackToTop(Words pixels) {
+    static TEXTURED_STAGE Colors UnpackToTop(const Target&, Words pixels) {
         constexpr int kToTop = 32 - ChannelBits(TexturedFormat::Rgb565);
         const Words top = Splat(~0u << kToTop);
         return {hn::ShiftLeft<kToTop - redShift>(pixels) & top, hn::ShiftLeft<kToTop - greenShift>(pixels) & top,
@@ -58,11 +58,29 @@ struct PixelFormat<TexturedFormat::Indexed8> {
     static const uint32_t* GetPalette(const Target& target) {
         return static_cast<const uint32_t*>(target.indexToColor);
     }
+    static const uint8_t* GetCube(const Target& target) { return static_cast<const uint8_t*>(target.inverseCube); }
+    /// The 5-5-5 table is the cube spread over the colours that each of its cells covers, so the cube, which is an
+    /// eighth of its size and stays in the nearest cache, gives the same index.
+    static TEXTURED_STAGE Words GetCells(Colors colors) {
+        const Words even = Splat(0x1E);
+        return hn::ShiftLeft<7>(colors.red & even) | hn::ShiftLeft<3>(colors.green & even) |
+               hn::ShiftRight<1>(colors.blue);
+    }
     static TEXTURED_STAGE Colors FromEntries(Words entries) {
         return {Field<0, 5>(entries), Field<8, 5>(entries), Field<16, 5>(entries)};
     }
+    /// Each channel of the entries in the top bits of its lane, the rest clear.
+    static TEXTURED_STAGE Colors EntriesToTop(Words entries) {
+        constexpr int kToTop = 32 - ChannelBits(TexturedFormat::Indexed8);
+        const Words top = Splat(~0u << kToTop);
+        return {hn::ShiftLeft<kToTop>(entries), hn::ShiftLeft<kToTop - 8>(entries) & top,
+                hn::ShiftLeft<kToTop - 16>(entries) & top};
+    }
     static TEXTURED_STAGE Colors Unpack(const Target& target, Words pixels) {
         return FromEntries(LookUp(GetPalette(target), pixels));
+    }
+    static TEXTURED_STAGE Colors UnpackToTop(const Target& target, Words pixels) {
+        return EntriesToTop(LookUp(GetPalette(target), pixels));
     }
     /// Pixels that are also at `stored` are read from there, which saves taking the vector apart.
     static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words, const Pixel* stored) {
@@ -77,15 +95,18 @@ struct PixelFormat<TexturedFormat::Indexed8> {
         return FromLanes([&](int lane) { return palette[texels[lanes[lane]]]; });
     }
 
-    /// The 5-5-5 table is the cube spread over the colours that each of its cells covers, so the cube, which is an
-    /// eighth of its size and stays in the nearest cache, gives the same index.
     static TEXTURED_STAGE Bytes PackBytes(const Target& target, Colors colors) {
-        const Words even = Splat(0x1E);
-        const Words cell = hn::ShiftLeft<7>(colors.red & even) | hn::ShiftLeft<3>(colors.green & even) |
-                           hn::ShiftRight<1>(colors.blue);
-        const auto* cube = static_cast<const uint8_t*>(target.inverseCube);
-        const Lanes lanes(cell);
+        const auto* cube = GetCube(target);
+        const Lanes lanes(GetCells(colors));
         return FromLanesAsIs([&](int lane) { return cube[lanes[lane]]; });
+    }
+    /// Packs the colours of every lane into the pixels at `to`, one by one, which costs less than putting them
+    /// together in a vector.
+    static TEXTURED_STAGE void StorePacked(const Target& target, Colors colors, Pixel* to) {
+        const auto* cube = GetCube(target);
+        const Lanes lanes(GetCells(colors));
+#pragma GCC unroll 16
+        for (int lane = 0; lane < kLanes; ++lane) to[lane] = cube[lanes[lane]];
     }
     static TEXTURED_STAGE Words Pack(const Target& target, Colors colors) {
         return hn::PromoteTo(kWords, PackBytes(target, colors));
@@ -105,7 +126,7 @@ struct PixelFormat<TexturedFormat::Rgb32> {
         return hn::ShiftLeft<16>(colors.red) | hn::ShiftLeft<8>(colors.green) | colors.blue;
     }
     /// Green and blue in the top bits of their lanes, the rest clear; red as `Unpack` gives it.
-    static TEXTURED_STAGE Colors UnpackToTop(Words pixels) {
+    static TEXTURED_STAGE Colors UnpackToTop(const Target&, Words pixels) {
         return {hn::ShiftRight<16>(pixels), hn::ShiftLeft<16>(pixels) & Splat(~0u << 24), hn::ShiftLeft<24>(pixels)};
     }
     static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words pixels, const Pixel*) {

@@ -7,6 +7,7 @@
 #endif
 
 #include <array>
+#include <bit>
 #include <type_traits>
 #include <utility>
 
@@ -224,14 +225,15 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Ramps
     return colors;
 }
 
-// The 5-bit channels of 16-bit pixels leave room to multiply them in 16-bit lanes, two to each word, which is quicker
-// where `kMultiplies16BitLanes`. The stages that do are templates of the lanes' tag, so that they are compiled only
-// where they are called: the scalar target has no vector of two 16-bit lanes.
+// 5-bit channels, of 16-bit pixels and of an 8-bit target's palette, leave room to multiply them in 16-bit lanes, two
+// to each word, which is quicker where `kMultiplies16BitLanes`. The stages that do are templates of the lanes' tag, so
+// that they are compiled only where they are called: the scalar target has no vector of two 16-bit lanes.
 using WordsTag = std::remove_const_t<decltype(kWords)>;
 
 /// Gouraud light on channels that `UnpackToTop` gave, in the upper 16 bits of each word, where a ramp keeps its level:
 /// a channel at the top of a 16-bit lane times the level is a multiply-high, and the specular sum saturates there.
-template <int channelBits, class Ramps, class Wide = WordsTag>
+/// `onTop` leaves the lit channels there, above 16 bits of no meaning.
+template <int channelBits, bool onTop = false, class Ramps, class Wide = WordsTag>
 TEXTURED_STAGE Colors IlluminateIn16BitLanes(const Ramps& ramps, Colors colors) {
     constexpr hn::Repartition<uint16_t, Wide> kNarrow;
     const auto full = hn::Set(kNarrow, (1u << channelBits) - 1);
@@ -241,22 +243,26 @@ TEXTURED_STAGE Colors IlluminateIn16BitLanes(const Ramps& ramps, Colors colors) 
         };
         const auto lit = hn::MulHigh(hn::BitCast(kNarrow, channel), ramp(int{kLight} + diffuse));
         const auto sum = hn::SaturatedAdd(lit, ramp(int{kLight} + int{kSpecularRed} + diffuse));
-        return hn::ShiftRight<16>(hn::BitCast(kWords, hn::Min(sum, full)));
+        const Words top = hn::BitCast(kWords, hn::Min(sum, full));
+        return onTop ? top : hn::ShiftRight<16>(top);
     };
     return {light(colors.red, kDiffuseRed), light(colors.green, kDiffuseGreen), light(colors.blue, kDiffuseBlue)};
 }
 
 /// As `Mix`, for 5-bit channels and the blend's whole of 15, whose shares and unit fit 16 bits and whose sums of both
 /// products stay below 2^16: each channel's two products are summed in one multiply of 16-bit pairs, and the sum is
-/// multiplied by the unit, of which the upper 16 bits are kept.
-template <class Wide = WordsTag>
+/// multiplied by the unit, of which the upper 16 bits are kept. With `ownOnTop`, own's channels are as
+/// `IlluminateIn16BitLanes` leaves them `onTop`, so that a pair is own's upper half beside the other's lower one, and
+/// the shares change places to match.
+template <bool ownOnTop = false, class Wide = WordsTag>
 TEXTURED_STAGE Colors MixIn16BitLanes(Colors own, Colors other, const MixWeights& weights) {
     constexpr hn::Repartition<uint16_t, Wide> kNarrow;
     constexpr hn::Repartition<int16_t, Wide> kSignedNarrow;
-    const auto shares = hn::BitCast(kSignedNarrow, Splat(weights.shares));
+    const auto shares = hn::BitCast(kSignedNarrow, Splat(ownOnTop ? std::rotr(weights.shares, 16) : weights.shares));
     const auto unit = hn::BitCast(kNarrow, Splat(weights.unit));
     const auto mix = [&](Words a, Words b) {
-        const auto pairs = hn::BitCast(kSignedNarrow, a | hn::ShiftLeft<16>(b));
+        const auto pairs = ownOnTop ? hn::OddEven(hn::BitCast(kSignedNarrow, a), hn::BitCast(kSignedNarrow, b))
+                                    : hn::BitCast(kSignedNarrow, a | hn::ShiftLeft<16>(b));
         // The products may be spread over both sums, in any order of lanes, until they are brought together.
         auto rest = hn::Zero(kSignedWords);
         const auto part = hn::ReorderWidenMulAccumulate(kSignedWords, pairs, shares, hn::Zero(kSignedWords), rest);
@@ -268,8 +274,7 @@ TEXTURED_STAGE Colors MixIn16BitLanes(Colors own, Colors other, const MixWeights
 
 /// Whether a member lights and blends in 16-bit lanes.
 template <TexturedMember member>
-inline constexpr bool kIn16BitLanes = kMultiplies16BitLanes &&
-                                      (sizeof(typename PixelFormat<member.format>::Pixel) == 2);
+inline constexpr bool kIn16BitLanes = kMultiplies16BitLanes && (ChannelBits(member.format) == 5);
 
 template <TexturedMember member>
 inline constexpr bool kHalfOnPixels =
@@ -297,6 +302,16 @@ TEXTURED_STAGE Words FetchTexels(const TexturedSpanContext& context, Words indic
     }
 }
 
+/// The colours of the texels that `FetchTexels` gave; or, `toTop`, each channel in the top bits of its lane.
+template <TexturedMember member, bool toTop>
+TEXTURED_STAGE Colors UnpackTexels(const Target& target, Words texels) {
+    using Format = PixelFormat<member.format>;
+    if constexpr (kFetchesEntries<member>)
+        return toTop ? Format::EntriesToTop(texels) : Format::FromEntries(texels);
+    else
+        return toTop ? Format::UnpackToTop(target, texels) : Format::Unpack(target, texels);
+}
+
 /// The colours that a member makes of its texels (their palette entries, where it fetches those) and of the pixels
 /// behind them, which are also at `stored`.
 ///
@@ -311,26 +326,27 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
 
     constexpr int kChannelBits = ChannelBits(member.format);
 
+    // Where the blend follows, 5-bit channels that are lit in 16-bit lanes make pairs with those behind as they are.
+    constexpr bool kLitOnTop =
+        kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud && transparency == Blend;
     Colors colors;
     if constexpr (kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud) {
-        colors = IlluminateIn16BitLanes<kChannelBits>(ramps, Format::UnpackToTop(texels));
+        colors =
+            IlluminateIn16BitLanes<kChannelBits, kLitOnTop>(ramps, UnpackTexels<member, true>(context.target, texels));
     } else if constexpr (kMultiplies16BitLanes && member.format == TexturedFormat::Rgb32 &&
                          member.lighting == TexturedLighting::Gouraud) {
         // A red that carries a top byte does not fit 16 bits.
-        const Colors top = Format::UnpackToTop(texels);
+        const Colors top = UnpackTexels<member, true>(context.target, texels);
         colors = IlluminateIn16BitLanes<kChannelBits>(ramps, top);
         colors.red = Illuminate<kChannelBits, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
     } else {
-        if constexpr (kFetchesEntries<member>)
-            colors = Format::FromEntries(texels);
-        else
-            colors = Format::Unpack(context.target, texels);
-        colors = Illuminate<kChannelBits, member.lighting>(context, ramps, colors);
+        colors = Illuminate<kChannelBits, member.lighting>(context, ramps,
+                                                           UnpackTexels<member, false>(context.target, texels));
     }
     if constexpr (transparency == Blend) {
         const Colors behindColors = Format::UnpackStored(context.target, behind, stored);
         if constexpr (kIn16BitLanes<member>)
-            colors = MixIn16BitLanes(colors, behindColors, context.blend);
+            colors = MixIn16BitLanes<kLitOnTop>(colors, behindColors, context.blend);
         else
             colors = Mix(colors, behindColors, context.blend);
     }

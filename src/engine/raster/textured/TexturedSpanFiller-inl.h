@@ -17,7 +17,8 @@ namespace textured::HWY_NAMESPACE {
 
 /// The Gouraud members of 8-bit targets fetch a vector's texels while the one before it is lit and looked up in the
 /// cube: each waits on a chain of table reads, which the two then share. They keep the pixels behind as bytes, since
-/// the palette reads them from their row and the cube gives bytes.
+/// the palette reads them from their row and the cube gives bytes. At 128 bits and 2,048 or 20,000 pixels, fetching
+/// two vectors ahead was up to 3% slower, and walking the texel sums of the opaque ones 5% slower.
 template <TexturedMember member>
 inline constexpr bool kFetchesAhead = (member.format == TexturedFormat::Indexed8) &&
                                       (member.lighting == TexturedLighting::Gouraud);
@@ -73,10 +74,14 @@ template <TexturedMember member, class Ramps, class Pixel>
 TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps, const Fetched& fetched, Pixel* to) {
     if constexpr (kFetchesAhead<member>) {
         const Bytes behind = hn::LoadU(kBytes, to);
+        using Format = PixelFormat<member.format>;
         const Colors colors = ShadeColors<member>(context, ramps, fetched.texels, hn::PromoteTo(kWords, behind), to);
-        const auto drawn = hn::MaskFromVec(hn::TruncateTo(kBytes, hn::VecFromMask(kWords, fetched.drawn)));
-        const Bytes shaded = PixelFormat<member.format>::PackBytes(context.target, colors);
-        hn::StoreU(hn::IfThenElse(drawn, shaded, behind), kBytes, to);
+        if (hn::AllTrue(kWords, fetched.drawn)) {
+            Format::StorePacked(context.target, colors, to);
+        } else {
+            const auto drawn = hn::MaskFromVec(hn::TruncateTo(kBytes, hn::VecFromMask(kWords, fetched.drawn)));
+            hn::StoreU(hn::IfThenElse(drawn, Format::PackBytes(context.target, colors), behind), kBytes, to);
+        }
     } else {
         const Words behind = LoadWidened(to);
         StoreWhere(fetched.drawn, Shade<member>(context, ramps, fetched.texels, behind, to), behind, to);
