@@ -77,7 +77,7 @@ private:
     };
 
     /// Until the picture or `due` is due, or until it is time to look for calls.
-    std::uint32_t TimeToSleep(Deadline due) const;
+    std::uint32_t TimeToSleep(Deadline due, std::uint32_t now) const;
 
     std::unique_ptr<Host> host_;
     std::vector<Window*> windows_;  ///< Those that are shown, the front one last.

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "platform/system/Clock.h"
 #include "platform/system/Deadline.h"
@@ -20,6 +22,28 @@ TEST(Clock, ComparesTicksAcrossTheWrap) {
     EXPECT_TRUE(TickReached(start + 10));
     EXPECT_TRUE(TickReached(start));
     EXPECT_EQ(TicksSince(start), 10U);
+}
+
+TEST(Clock, AWaitUntilATickEndsAsThatTickBegins) {
+    using std::chrono::milliseconds;
+    RunClockByHand(UINT32_MAX - 2);
+    EXPECT_EQ(TimeUntilTick(4), milliseconds(7));
+    EXPECT_EQ(TimeUntilTick(UINT32_MAX - 2), milliseconds(0));
+    EXPECT_EQ(TimeUntilTick(UINT32_MAX - 9), milliseconds(0));
+
+    // On the real clock, short of the whole ticks by how far the present one has gone.
+    RunClockFreely();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const uint32_t due = Ticks() + 3;
+        const std::chrono::nanoseconds left = TimeUntilTick(due);
+        EXPECT_GT(left, milliseconds(1));
+        EXPECT_LE(left, milliseconds(3));
+        std::this_thread::sleep_for(left);
+        EXPECT_TRUE(TickReached(due));
+        EXPECT_EQ(TimeUntilTick(due), milliseconds(0));
+    }
+    EXPECT_EQ(TimeUntilTick(Ticks() - 1), milliseconds(0));
+    RunClockByHand();
 }
 
 TEST(Deadline, TheEarliestIsFoundAcrossTheWrap) {
