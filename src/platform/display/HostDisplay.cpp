@@ -351,6 +351,8 @@ std::error_code OpenHostDisplay(const DisplaySettings& settings) {
     }
 
     Desktop::Get().SetHost(std::make_unique<SdlHost>(settings.fullScreen));
+    // The loop sleeps until the moment that a picture is due, which a wake that waits for the processor would miss.
+    AskForPromptWakes();
     return {};
 }
 

@@ -1,12 +1,17 @@
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/system/Clock.h"
 #include "platform/system/Deadline.h"
 #include "platform/system/File.h"
+#include "platform/system/Process.h"
 #include "platform/system/ProcessWide.h"
 #include "support/Files.h"
 
@@ -44,6 +49,26 @@ TEST(Clock, AWaitUntilATickEndsAsThatTickBegins) {
     }
     EXPECT_EQ(TimeUntilTick(Ticks() - 1), milliseconds(0));
     RunClockByHand();
+}
+
+TEST(Process, AThreadAsksForTheShortestTurnAndKeepsItsNiceValue) {
+    bool asked = false;
+    int nice = 0;
+    std::string turn;
+    std::thread([&] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+        asked = AskForPromptWakes();
+        nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        std::ifstream scheduling("/proc/thread-self/sched");
+        for (std::string line; std::getline(scheduling, line);)
+            if (line.starts_with("se.slice ")) turn = line.substr(line.rfind(' ') + 1);
+    }).join();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(nice, 5);
+    // In nanoseconds, where the kernel says.
+    if (!turn.empty()) {
+        EXPECT_EQ(turn, "100000");
+    }
 }
 
 TEST(Deadline, TheEarliestIsFoundAcrossTheWrap) {
