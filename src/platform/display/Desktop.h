@@ -41,7 +41,7 @@ public:
     void PresentNow();
 
     /// Serves, and with no message waiting gives the processor back until one comes, or until the picture or `due`
-    /// falls due, whichever is first. Then the next message, if there is one.
+    /// falls due, whichever is first: as the tick that is due begins. Then the next message, if there is one.
     ///
     /// Without a host it lets the time until `due` pass, as long as a wait with a host would last at most.
     std::optional<Message> WaitForMessage(Deadline due);

@@ -151,12 +151,12 @@ TEST_F(DesktopTest, AHostSleepsUntilInputOrTheDeadlineAndLooksForCallsMeanwhile)
     RunClockFreely();
     WaitForMessage(Deadline::In(40));
     WaitForMessage(Deadline::Never());
-    // Until the tick that is due begins, which is less than a millisecond into the tick of the call.
+    // Until the tick that is due begins: the call comes some way into a tick, so less than the whole milliseconds.
     ASSERT_EQ(host.slept.size(), 2u);
     EXPECT_GT(host.slept[0], 39);
-    EXPECT_LE(host.slept[0], 40);
+    EXPECT_LT(host.slept[0], 40);
     EXPECT_GT(host.slept[1], 99);
-    EXPECT_LE(host.slept[1], 100);
+    EXPECT_LT(host.slept[1], 100);
 
     // What the user did while it slept is given at once.
     host.slept.clear();
