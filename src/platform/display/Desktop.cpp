@@ -67,22 +67,22 @@ std::optional<Message> Desktop::WaitForMessage(Deadline due) {
         Serve();
         return Peek();
     }
-    const std::uint32_t sleep = TimeToSleep(due);
+    const std::uint32_t now = Ticks();
+    const std::uint32_t sleep = TimeToSleep(due, now);
     if (sleep == 0) return std::nullopt;
     if (IsClockRunByHand()) {
         Wait(sleep);
     } else {
-        host_->WaitForInput(sleep);
-        // What woke the host is read at once, or it would wake it again.
+        const bool came = host_->WaitForInput(TimeUntilTick(now + sleep));
+        // The input is as good as read then. What woke the host is read at once, or it would wake it again.
         inputReadAt_ = Ticks();
-        host_->ReadInput();
+        if (came) host_->ReadInput();
     }
     Serve();
     return Peek();
 }
 
-std::uint32_t Desktop::TimeToSleep(Deadline due) const {
-    const std::uint32_t now = Ticks();
+std::uint32_t Desktop::TimeToSleep(Deadline due, std::uint32_t now) const {
     // A change that came after this refresh was shown waits for the next one.
     if (Screen::Get().GetFrameBuffer().HasChanged())
         due = Earliest(due, Deadline::At(static_cast<std::uint32_t>(StartOfRefresh(RefreshAt(now) + 1))));

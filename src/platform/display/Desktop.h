@@ -41,7 +41,7 @@ public:
     void PresentNow();
 
     /// Serves, and with no message waiting gives the processor back until one comes, or until the picture or `due`
-    /// falls due, whichever is first. Then the next message, if there is one.
+    /// falls due, whichever is first: as the tick that is due begins. Then the next message, if there is one.
     ///
     /// Without a host it lets the time until `due` pass, as long as a wait with a host would last at most.
     std::optional<Message> WaitForMessage(Deadline due);
@@ -77,7 +77,7 @@ private:
     };
 
     /// Until the picture or `due` is due, or until it is time to look for calls.
-    std::uint32_t TimeToSleep(Deadline due) const;
+    std::uint32_t TimeToSleep(Deadline due, std::uint32_t now) const;
 
     std::unique_ptr<Host> host_;
     std::vector<Window*> windows_;  ///< Those that are shown, the front one last.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -22,8 +23,9 @@ public:
     /// Reports, through `platform::user`, what has happened since the last call.
     virtual void ReadInput() = 0;
 
-    /// Sleeps until the user does something or the time is up, and reports nothing.
-    virtual void WaitForInput(uint32_t milliseconds) = 0;
+    /// Sleeps until the user does something or the time is up, and reports nothing. False when nothing came, so that
+    /// there is nothing to read.
+    virtual bool WaitForInput(std::chrono::nanoseconds time) = 0;
 
     /// Shows the frame buffer, whose pixels outside `changed` are as they were at the last call.
     virtual void Present(const Bitmap& frame, const Rect& changed) = 0;

@@ -1,6 +1,7 @@
 #include "platform/display/HostDisplay.h"
 
 #include <SDL.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -21,7 +23,8 @@
 #include "platform/display/Presenter.h"
 #include "platform/system/Process.h"
 
-// Last, since its macros would rename what the headers above declare.
+// Last, since their macros would rename what the headers above declare.
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 namespace platform {
@@ -135,7 +138,10 @@ public:
         return true;
     }
 
-    void CloseWindow() override { window_.reset(); }
+    void CloseWindow() override {
+        x11_ = nullptr;
+        window_.reset();
+    }
 
     void RaiseWindow() override {
         if (!window_) return;
@@ -149,9 +155,21 @@ public:
         for (SDL_Event event; SDL_PollEvent(&event);) Report(event);
     }
 
-    // SDL sleeps on the display's connection here, and leaves the event in its queue.
-    void WaitForInput(uint32_t milliseconds) override {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(milliseconds, INT32_MAX)));
+    // SDL would read the display's connection a dozen times before and after it sleeps, although what wakes it is all
+    // that it needs to know. So on X the wait is on the connection itself, once the requests are sent and what has
+    // been read from it already is known to hold no event; elsewhere SDL waits, and leaves the event in its queue.
+    bool WaitForInput(std::chrono::nanoseconds time) override {
+        if (!x11_) {
+            const auto milliseconds =
+                std::min<std::int64_t>(std::chrono::ceil<std::chrono::milliseconds>(time).count(), INT32_MAX);
+            return SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)) != 0;
+        }
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XPending(x11_) != 0) return true;
+        pollfd connection{.fd = ConnectionNumber(x11_), .events = POLLIN, .revents = 0};
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time);
+        const timespec timeout{.tv_sec = seconds.count(), .tv_nsec = (time - seconds).count()};
+        // A wait that a signal cut short reads the input as well.
+        return ppoll(&connection, 1, &timeout, nullptr) != 0;
     }
 
     void Present(const Bitmap& frame, const Rect& changed) override {
@@ -217,6 +235,10 @@ private:
             place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width * scale, mode.height * scale};
         }
         window_.reset(SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags));
+        SDL_SysWMinfo system;
+        SDL_VERSION(&system.version);
+        if (window_ && SDL_GetWindowWMInfo(window_.get(), &system) && system.subsystem == SDL_SYSWM_X11)
+            x11_ = system.info.x11.display;
         ShowAllAgain();
     }
 
@@ -286,6 +308,7 @@ private:
 
     bool fullScreen_;
     SdlPointer<SDL_Window> window_;
+    Display* x11_ = nullptr;  ///< SDL's connection, where the window is on X.
     SdlPointer<SDL_Surface> canvas_;
     Presenter presenter_;
 };
@@ -328,6 +351,8 @@ std::error_code OpenHostDisplay(const DisplaySettings& settings) {
     }
 
     Desktop::Get().SetHost(std::make_unique<SdlHost>(settings.fullScreen));
+    // The loop sleeps until the moment that a picture is due, which a wake that waits for the processor would miss.
+    AskForPromptWakes();
     return {};
 }
 

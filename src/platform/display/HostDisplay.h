@@ -12,7 +12,8 @@ struct DisplaySettings {
 };
 
 /// Connects the layer to the user's display, until `ShutDown`. From then on the front `Window` is a real one, in which
-/// the screen is shown as large as its proportions allow, sharp and on black.
+/// the screen is shown as large as its proportions allow, sharp and on black, and the calling thread asks to be woken
+/// promptly (`AskForPromptWakes`).
 ///
 /// Prints nothing. `DisplayError::NoHostDisplay` when there is no display, and an error of `Screen::SetDesktop` when
 /// the settings make no sense.

@@ -23,6 +23,16 @@ uint32_t Ticks() {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
+std::chrono::nanoseconds TimeUntilTick(uint32_t tick) {
+    using std::chrono::milliseconds;
+    if (byHand) return TickReached(tick, handTicks) ? milliseconds(0) : milliseconds(tick - handTicks);
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const auto begun = std::chrono::duration_cast<milliseconds>(now);
+    const auto current = static_cast<uint32_t>(begun.count());
+    if (TickReached(tick, current)) return milliseconds(0);
+    return milliseconds(tick - current) - (now - begun);
+}
+
 void Wait(uint32_t milliseconds) {
     auto end = std::chrono::steady_clock::now();
     do {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace platform {
@@ -15,6 +16,10 @@ constexpr bool TickBefore(uint32_t a, uint32_t b) { return static_cast<int32_t>(
 /// Whether `now` has come to a tick that lay less than 24 days ahead.
 constexpr bool TickReached(uint32_t deadline, uint32_t now) { return !TickBefore(now, deadline); }
 inline bool TickReached(uint32_t deadline) { return TickReached(deadline, Ticks()); }
+
+/// How long it is until tick `tick` begins, of one that lies less than 24 days ahead; nothing once it has begun. A
+/// wait that lasts this long ends as that tick begins, rather than somewhere within it.
+std::chrono::nanoseconds TimeUntilTick(uint32_t tick);
 
 /// Lets time pass without using the processor. A hand-run clock is simply advanced.
 void Wait(uint32_t milliseconds);

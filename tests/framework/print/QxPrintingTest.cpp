@@ -186,7 +186,7 @@ struct HostWithAClick : platform::Host {
     void ReadInput() override {
         if (click) platform::user::Click(*std::exchange(click, std::nullopt));
     }
-    void WaitForInput(uint32_t) override {}
+    bool WaitForInput(std::chrono::nanoseconds) override { return click.has_value(); }
     void Present(const platform::Bitmap&, const platform::Rect&) override {}
     void MoveCursor(platform::Point) override {}
     void SetCursorVisible(bool) override {}

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/display/DisplayError.h"
@@ -32,7 +33,10 @@ struct RecordingHost : Host {
     void CloseWindow() override { title.clear(); }
     void RaiseWindow() override { ++raised; }
     void ReadInput() override {}
-    void WaitForInput(std::uint32_t milliseconds) override { slept.push_back(milliseconds); }
+    bool WaitForInput(std::chrono::nanoseconds time) override {
+        slept.push_back(std::chrono::duration<double, std::milli>(time).count());
+        return false;
+    }
     void Present(const Bitmap& frame, const Rect&) override { firstColours.push_back(frame.GetColorTable()[0].red); }
     void MoveCursor(Point) override {}
     void SetCursorVisible(bool) override {}
@@ -41,7 +45,7 @@ struct RecordingHost : Host {
     std::string title;
     int raised = 0;
     std::vector<int> firstColours;  ///< The red of entry 0, each time that the picture was shown.
-    std::vector<std::uint32_t> slept;
+    std::vector<double> slept;      ///< In milliseconds.
 };
 
 class DesktopTest : public testing::Test {
@@ -147,9 +151,12 @@ TEST_F(DesktopTest, AHostSleepsUntilInputOrTheDeadlineAndLooksForCallsMeanwhile)
     RunClockFreely();
     WaitForMessage(Deadline::In(40));
     WaitForMessage(Deadline::Never());
+    // Until the tick that is due begins: the call comes some way into a tick, so less than the whole milliseconds.
     ASSERT_EQ(host.slept.size(), 2u);
-    EXPECT_NEAR(host.slept[0], 40, 1);
-    EXPECT_EQ(host.slept[1], 100u);
+    EXPECT_GT(host.slept[0], 39);
+    EXPECT_LT(host.slept[0], 40);
+    EXPECT_GT(host.slept[1], 99);
+    EXPECT_LT(host.slept[1], 100);
 
     // What the user did while it slept is given at once.
     host.slept.clear();

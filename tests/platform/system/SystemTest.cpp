@@ -1,10 +1,17 @@
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "platform/system/Clock.h"
 #include "platform/system/Deadline.h"
 #include "platform/system/File.h"
+#include "platform/system/Process.h"
 #include "platform/system/ProcessWide.h"
 #include "support/Files.h"
 
@@ -20,6 +27,48 @@ TEST(Clock, ComparesTicksAcrossTheWrap) {
     EXPECT_TRUE(TickReached(start + 10));
     EXPECT_TRUE(TickReached(start));
     EXPECT_EQ(TicksSince(start), 10U);
+}
+
+TEST(Clock, AWaitUntilATickEndsAsThatTickBegins) {
+    using std::chrono::milliseconds;
+    RunClockByHand(UINT32_MAX - 2);
+    EXPECT_EQ(TimeUntilTick(4), milliseconds(7));
+    EXPECT_EQ(TimeUntilTick(UINT32_MAX - 2), milliseconds(0));
+    EXPECT_EQ(TimeUntilTick(UINT32_MAX - 9), milliseconds(0));
+
+    // On the real clock, short of the whole ticks by how far the present one has gone.
+    RunClockFreely();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const uint32_t due = Ticks() + 3;
+        const std::chrono::nanoseconds left = TimeUntilTick(due);
+        EXPECT_GT(left, milliseconds(1));
+        EXPECT_LE(left, milliseconds(3));
+        std::this_thread::sleep_for(left);
+        EXPECT_TRUE(TickReached(due));
+        EXPECT_EQ(TimeUntilTick(due), milliseconds(0));
+    }
+    EXPECT_EQ(TimeUntilTick(Ticks() - 1), milliseconds(0));
+    RunClockByHand();
+}
+
+TEST(Process, AThreadAsksForTheShortestTurnAndKeepsItsNiceValue) {
+    bool asked = false;
+    int nice = 0;
+    std::string turn;
+    std::thread([&] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+        asked = AskForPromptWakes();
+        nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        std::ifstream scheduling("/proc/thread-self/sched");
+        for (std::string line; std::getline(scheduling, line);)
+            if (line.starts_with("se.slice ")) turn = line.substr(line.rfind(' ') + 1);
+    }).join();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(nice, 5);
+    // In nanoseconds, where the kernel says.
+    if (!turn.empty()) {
+        EXPECT_EQ(turn, "100000");
+    }
 }
 
 TEST(Deadline, TheEarliestIsFoundAcrossTheWrap) {
