@@ -59,6 +59,9 @@ struct WholeVector {
     Vec<Pixel> Load(const Pixel* from) const { return hn::LoadU(Tag<Pixel>(), from); }
     void Store(Vec<Pixel> pixels, Pixel* to) const { hn::StoreU(pixels, Tag<Pixel>(), to); }
 
+    // Where the masked operations may touch lanes outside the mask, the destination is read and blended instead. There,
+    // 32-bit lanes still have a masked store of their own, but it drew a 32-bit keyed sprite almost four times as
+    // slowly.
     void StoreWhere(Selection<Pixel> where, Vec<Pixel> pixels, Pixel* to) const {
         if constexpr (HWY_MEM_OPS_MIGHT_FAULT)
             Store(hn::IfThenElse(where, pixels, Load(to)), to);
@@ -344,8 +347,9 @@ private:
     /// that wait for their lines of the destination. Step by step, a copy of 32-bit pixels takes a fifth longer. Beyond
     /// that, a long copy is bounded by the lines that the caches bring in, one of the destination's for each of the
     /// source's. On a 256-pixel compiled sprite at 32 bits, blocks of eight vectors, fetching the destination's rows
-    /// ahead as the keyed kernels do and loads aligned to the source were none of them faster; non-temporal stores of
-    /// whole lines were 17 times slower.
+    /// ahead as the keyed kernels do, loads aligned to the source and stores aligned to whole lines of the destination
+    /// were none of them faster; `rep movsb` for runs of 64 pixels or more was a quarter slower, and non-temporal
+    /// stores of whole lines were 17 times slower.
     static constexpr std::size_t kBlockVectors = 4;
 
     /// Whether the steps at the ends of a span that would draw nothing, as at the sides of a sprite, are passed over
