@@ -59,6 +59,9 @@ struct WholeVector {
     Vec<Pixel> Load(const Pixel* from) const { return hn::LoadU(Tag<Pixel>(), from); }
     void Store(Vec<Pixel> pixels, Pixel* to) const { hn::StoreU(pixels, Tag<Pixel>(), to); }
 
+    // Where the masked operations may touch lanes outside the mask, the destination is read and blended instead. There,
+    // 32-bit lanes still have a masked store of their own, but it drew a 32-bit keyed sprite almost four times as
+    // slowly.
     void StoreWhere(Selection<Pixel> where, Vec<Pixel> pixels, Pixel* to) const {
         if constexpr (HWY_MEM_OPS_MIGHT_FAULT)
             Store(hn::IfThenElse(where, pixels, Load(to)), to);
@@ -67,9 +70,25 @@ struct WholeVector {
     }
 };
 
+/// Copies fewer than `kLimit` bytes, a power of two, as two copies of a fixed size that overlap. A copy of any length
+/// calls the C library, which costs more than the part of a vector that it moves: so copied, the fills of a flat
+/// compiled sprite at 8 bits, most of them shorter than a vector, draw 1.8 times as fast.
+template <std::size_t kLimit>
+void CopyFew(void* to, const void* from, std::size_t bytes) {
+    static_assert(std::has_single_bit(kLimit));
+    if constexpr (kLimit > 1) {
+        constexpr std::size_t kHalf = kLimit / 2;
+        if (bytes < kHalf) return CopyFew<kHalf>(to, from, bytes);
+        std::memcpy(to, from, kHalf);
+        std::memcpy(static_cast<std::uint8_t*>(to) + bytes - kHalf,
+                    static_cast<const std::uint8_t*>(from) + bytes - kHalf, kHalf);
+    }
+}
+
 /// The first lanes, at the end of a span. Not a byte beyond them is read or written.
 template <class Pixel>
 struct PartVector {
+    static constexpr std::size_t kVectorBytes = hn::MaxLanes(Tag<Pixel>()) * sizeof(Pixel);
     std::size_t count;
 
     std::size_t GetCount() const { return count; }
@@ -77,7 +96,7 @@ struct PartVector {
     Vec<Pixel> Load(const Pixel* from) const {
         if constexpr (HWY_MEM_OPS_MIGHT_FAULT) {
             Lanes<Pixel> lanes{};
-            std::memcpy(lanes.at, from, count * sizeof(Pixel));
+            CopyFew<kVectorBytes>(lanes.at, from, count * sizeof(Pixel));
             return hn::Load(Tag<Pixel>(), lanes.at);
         } else {
             return hn::MaskedLoad(hn::FirstN(Tag<Pixel>(), count), Tag<Pixel>(), from);
@@ -88,7 +107,7 @@ struct PartVector {
         if constexpr (HWY_MEM_OPS_MIGHT_FAULT) {
             Lanes<Pixel> lanes;
             hn::Store(pixels, Tag<Pixel>(), lanes.at);
-            std::memcpy(to, lanes.at, count * sizeof(Pixel));
+            CopyFew<kVectorBytes>(to, lanes.at, count * sizeof(Pixel));
         } else {
             hn::BlendedStore(pixels, hn::FirstN(Tag<Pixel>(), count), Tag<Pixel>(), to);
         }
@@ -315,7 +334,10 @@ public:
             while (count - at >= whole.GetCount() && isClear(count - whole.GetCount())) count -= whole.GetCount();
         }
         for (; at + whole.GetCount() <= count; at += whole.GetCount()) Step(whole, source, at, x + at);
-        if (at < count) Step(PartVector<Pixel>{count - at}, source, at, x + at);
+        // Kept apart from the loops: where its addresses were worked out ahead of the rows, they took the registers of
+        // a keyed row, which drew 4% slower at 16 bits.
+        if (at < count) [[unlikely]]
+            Step(PartVector<Pixel>{count - at}, source, at, x + at);
     }
 
 private:
@@ -325,8 +347,9 @@ private:
     /// that wait for their lines of the destination. Step by step, a copy of 32-bit pixels takes a fifth longer. Beyond
     /// that, a long copy is bounded by the lines that the caches bring in, one of the destination's for each of the
     /// source's. On a 256-pixel compiled sprite at 32 bits, blocks of eight vectors, fetching the destination's rows
-    /// ahead as the keyed kernels do and loads aligned to the source were none of them faster; non-temporal stores of
-    /// whole lines were 17 times slower.
+    /// ahead as the keyed kernels do, loads aligned to the source and stores aligned to whole lines of the destination
+    /// were none of them faster; `rep movsb` for runs of 64 pixels or more was a quarter slower, and non-temporal
+    /// stores of whole lines were 17 times slower.
     static constexpr std::size_t kBlockVectors = 4;
 
     /// Whether the steps at the ends of a span that would draw nothing, as at the sides of a sprite, are passed over
