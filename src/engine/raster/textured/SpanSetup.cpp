@@ -1,6 +1,7 @@
 #include "engine/raster/textured/SpanSetup.h"
 
 #include <algorithm>
+#include <array>
 
 #define HWY_TARGET_INCLUDE "engine/raster/textured/SpanSetup.cpp"
 #include <hwy/foreach_target.h>
@@ -12,44 +13,84 @@ namespace {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
-// A lane is a span. Doubles hold 32-bit integers exactly, and are the only way to divide a vector of them.
-constexpr hn::CappedTag<double, TexturedSpans::kRows> kDoubles;
-constexpr hn::Rebind<int32_t, decltype(kDoubles)> kInts;
+// A lane is a span. Integers fill the widest vector; doubles, which hold 32-bit integers exactly and are the only way
+// to divide a vector of them, take two vectors of half as many lanes for it, or one where a vector has a single lane.
+constexpr hn::CappedTag<int32_t, TexturedSpans::kRows> kInts;
+constexpr hn::CappedTag<double, hn::MaxLanes(kInts)> kDoubles;
+constexpr hn::Rebind<int32_t, decltype(kDoubles)> kHalfInts;
+constexpr size_t kHalves = hn::MaxLanes(kInts) / hn::MaxLanes(kDoubles);
 constexpr int kSpanLanes = static_cast<int>(hn::MaxLanes(kInts));
 /// The pixels of a span filler's vector, which reads the blocks that its first and last pixels fall in.
 constexpr int kPixelLanes = static_cast<int>(hn::MaxLanes(hn::CappedTag<uint32_t, TexturedSpans::kVector>()));
 using Doubles = hn::Vec<decltype(kDoubles)>;
 using Ints = hn::Vec<decltype(kInts)>;
+using HalfInts = hn::Vec<decltype(kHalfInts)>;
 using Mask = hn::Mask<decltype(kInts)>;
+/// An `Ints` as doubles, its lower lanes first.
+using WideDoubles = std::array<Doubles, kHalves>;
 
 HWY_INLINE Ints SplatInt(int64_t value) { return hn::Set(kInts, static_cast<int32_t>(value)); }
-HWY_INLINE Doubles ToDoubles(Ints ints) { return hn::PromoteTo(kDoubles, ints); }
+
+// The tag is a parameter, and the calls are found by their arguments, only so that the halves that a single lane
+// lacks are not compiled.
+template <class D = decltype(kInts)>
+HWY_INLINE WideDoubles ToDoubles(hn::Vec<D> ints) {
+    if constexpr (kHalves == 1) {
+        return {hn::PromoteTo(kDoubles, ints)};
+    } else {
+        const hn::Half<D> half;
+        return {hn::PromoteTo(kDoubles, LowerHalf(half, ints)), hn::PromoteTo(kDoubles, UpperHalf(half, ints))};
+    }
+}
+
+template <class D = decltype(kInts)>
+HWY_INLINE hn::Vec<D> FromHalves(const std::array<HalfInts, kHalves>& halves) {
+    if constexpr (kHalves == 1) {
+        return halves[0];
+    } else {
+        return Combine(D(), halves[1], halves[0]);
+    }
+}
+
+template <class Op>
+HWY_INLINE Ints EachHalf(Op op) {
+    std::array<HalfInts, kHalves> halves;
+    for (size_t half = 0; half < kHalves; ++half) halves[half] = op(half);
+    return FromHalves(halves);
+}
 
 /// The low 32 bits of whole numbers below 2^51 in magnitude, as a cast of each to an integer keeps them. Added to
 /// 1.5 x 2^52, a number's two's complement fills the low bits of the sum's mantissa. A demotion would saturate instead,
 /// and on each target at another bound.
-HWY_INLINE Ints KeepLowBits(Doubles wholes) {
+HWY_INLINE HalfInts KeepLowBits(Doubles wholes) {
     constexpr double kLowBitsInMantissa = 0x1.8p52;
     const hn::Rebind<uint64_t, decltype(kDoubles)> words;
     const auto sums = hn::BitCast(words, wholes + hn::Set(kDoubles, kLowBitsInMantissa));
-    return hn::BitCast(kInts, hn::TruncateTo(hn::Rebind<uint32_t, decltype(kDoubles)>(), sums));
+    return hn::BitCast(kHalfInts, hn::TruncateTo(hn::Rebind<uint32_t, decltype(kDoubles)>(), sums));
 }
 
 /// What `Divisor` does, in each lane, except that a divisor of 0 counts as 1: a quotient is truncated toward zero and
 /// keeps its low 32 bits, on every target.
 class Divisors {
 public:
-    HWY_INLINE explicit Divisors(Ints divisors)
-        : reciprocals_(hn::Set(kDoubles, Divisor::kBias) /
-                       ToDoubles(hn::IfThenElse(divisors == SplatInt(0), SplatInt(1), divisors))) {}
+    HWY_INLINE explicit Divisors(Ints divisors) {
+        const WideDoubles wide = ToDoubles(hn::IfThenElse(divisors == SplatInt(0), SplatInt(1), divisors));
+        for (size_t half = 0; half < kHalves; ++half)
+            reciprocals_[half] = hn::Set(kDoubles, Divisor::kBias) / wide[half];
+    }
 
     /// The quotients of 32-bit dividends fit 32 bits, or reach -2^31, which every target's demotion gives exactly.
-    HWY_INLINE Ints Divide(Ints dividends) const { return hn::DemoteTo(kInts, ToDoubles(dividends) * reciprocals_); }
+    HWY_INLINE Ints Divide(Ints dividends) const {
+        const WideDoubles wide = ToDoubles(dividends);
+        return EachHalf([&](size_t half) { return hn::DemoteTo(kHalfInts, wide[half] * reciprocals_[half]); });
+    }
     /// Of dividends below 2^34 in magnitude, such as the differences of depths.
-    HWY_INLINE Ints DivideWide(Doubles dividends) const { return KeepLowBits(hn::Trunc(dividends * reciprocals_)); }
+    HWY_INLINE Ints DivideWide(const WideDoubles& dividends) const {
+        return EachHalf([&](size_t half) { return KeepLowBits(hn::Trunc(dividends[half] * reciprocals_[half])); });
+    }
 
 private:
-    Doubles reciprocals_;
+    WideDoubles reciprocals_;
 };
 
 /// A `Ramp` in each lane.
@@ -72,9 +113,12 @@ struct LaneRamps {
 };
 
 /// Depths are unsigned and fill all 32 bits, so their difference needs one more.
-HWY_INLINE Doubles SubtractDepths(Ints a, Ints b) {
+HWY_INLINE WideDoubles SubtractDepths(Ints a, Ints b) {
     const Ints middle = SplatInt(INT32_MIN);
-    return ToDoubles(a ^ middle) - ToDoubles(b ^ middle);
+    const WideDoubles wideA = ToDoubles(a ^ middle), wideB = ToDoubles(b ^ middle);
+    WideDoubles differences;
+    for (size_t half = 0; half < kHalves; ++half) differences[half] = wideA[half] - wideB[half];
+    return differences;
 }
 
 struct TexelPoints {
