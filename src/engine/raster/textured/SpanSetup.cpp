@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #define HWY_TARGET_INCLUDE "engine/raster/textured/SpanSetup.cpp"
 #include <hwy/foreach_target.h>
@@ -135,40 +136,76 @@ HWY_INLINE TexelPoints Project(const TexturedSpans& spans, int span, Ints positi
     return {hn::ShiftLeft<kTexelBits - kQuotientBits>(columns), hn::ShiftLeft<kTexelBits - kQuotientBits>(rows)};
 }
 
-/// One side's edge on each lane's row, and the row counted from that edge's first one.
-struct LaneSide {
-    Mask upper;
-    Ints rows;
-
-    HWY_INLINE LaneSide(const SideRamps& side, Ints laneRows)
-        : upper(laneRows < SplatInt(side.middleRow)),
-          rows(laneRows - hn::IfThenElse(upper, SplatInt(side.upper.firstRow), SplatInt(side.lower.firstRow))) {}
-
-    HWY_INLINE Ints At(const SideRamps& side, size_t quantity) const {
-        const Ramp& above = side.upper.ramps[quantity];
-        const Ramp& below = side.lower.ramps[quantity];
-        const LaneRamps ramps{hn::IfThenElse(upper, SplatInt(above.value), SplatInt(below.value)),
-                              hn::IfThenElse(upper, SplatInt(above.step), SplatInt(below.step))};
-        return ramps.At(rows);
+/// One side's edge on each lane's row, and the row counted from that edge's first one. A side that has only one edge
+/// on the rows at hand leads with it, and chooses nothing.
+template <bool twoEdges>
+class LaneSide {
+public:
+    HWY_INLINE LaneSide(const SideRamps& side, Ints laneRows) : side_(side) {
+        if constexpr (twoEdges) {
+            upper_ = laneRows < SplatInt(side.middleRow);
+            rows_ = laneRows - hn::IfThenElse(upper_, SplatInt(side.upper.firstRow), SplatInt(side.lower.firstRow));
+        } else {
+            rows_ = laneRows - SplatInt(side.upper.firstRow);
+        }
     }
+
+    HWY_INLINE Ints At(size_t quantity) const {
+        const Ramp& above = side_.upper.ramps[quantity];
+        if constexpr (!twoEdges) return LaneRamps::Of(above).At(rows_);
+        const Ramp& below = side_.lower.ramps[quantity];
+        const LaneRamps ramps{hn::IfThenElse(upper_, SplatInt(above.value), SplatInt(below.value)),
+                              hn::IfThenElse(upper_, SplatInt(above.step), SplatInt(below.step))};
+        return ramps.At(rows_);
+    }
+
+private:
+    const SideRamps& side_;
+    Mask upper_;
+    Ints rows_;
 };
 
 /// With the number of quantities known, their loop unrolls and only the depth's takes the wide division.
-template <size_t quantities>
-HWY_INLINE void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow, const SideRamps& left,
-                                  const SideRamps& right) {
+template <size_t quantities, bool leftHasTwo, bool rightHasTwo>
+void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
     for (int span = first; span < spans.size; span += kSpanLanes) {
         const Divisors counts(hn::LoadU(kInts, &spans.counts[span]));
         const Ints rows = hn::Iota(kInts, 0) + SplatInt(firstRow + span);
-        const LaneSide leftSide(left, rows);
-        const LaneSide rightSide(right, rows);
+        const LaneSide<leftHasTwo> leftSide(left, rows);
+        const LaneSide<rightHasTwo> rightSide(right, rows);
 #pragma GCC unroll 16
         for (size_t quantity = 0; quantity < quantities; ++quantity) {
-            const Ints from = leftSide.At(left, quantity);
-            const Ints to = rightSide.At(right, quantity);
+            const Ints from = leftSide.At(quantity);
+            const Ints to = rightSide.At(quantity);
             const Ints steps = quantity == kZ ? counts.DivideWide(SubtractDepths(to, from)) : counts.Divide(to - from);
             LaneRamps{from, steps}.Store(spans.ramps[quantity], span);
         }
+    }
+}
+
+/// The side with the one edge that it has on the rows from `first` to before `end` leading, if it has only one.
+std::optional<SideRamps> OneEdge(const SideRamps& side, int first, int end) {
+    if (end <= side.middleRow) return side;
+    if (first >= side.middleRow || (side.upper.ramps.data() == side.lower.ramps.data() &&
+                                    side.upper.firstRow == side.lower.firstRow))
+        return SideRamps{side.lower, side.lower, side.middleRow};
+    return std::nullopt;
+}
+
+template <size_t quantities>
+void InterpolateRowsWith(TexturedSpans& spans, int first, int firstRow, const SideRamps& left,
+                         const SideRamps& right) {
+    const int end = firstRow + spans.size;
+    const std::optional<SideRamps> leftEdge = OneEdge(left, firstRow + first, end);
+    const std::optional<SideRamps> rightEdge = OneEdge(right, firstRow + first, end);
+    if (leftEdge && rightEdge) {
+        InterpolateRowsOf<quantities, false, false>(spans, first, firstRow, *leftEdge, *rightEdge);
+    } else if (leftEdge) {
+        InterpolateRowsOf<quantities, false, true>(spans, first, firstRow, *leftEdge, right);
+    } else if (rightEdge) {
+        InterpolateRowsOf<quantities, true, false>(spans, first, firstRow, left, *rightEdge);
+    } else {
+        InterpolateRowsOf<quantities, true, true>(spans, first, firstRow, left, right);
     }
 }
 
@@ -176,9 +213,9 @@ HWY_INLINE void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow,
 
 void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
     if (left.upper.ramps.size() == kPerspectiveQuantities) {
-        InterpolateRowsOf<kPerspectiveQuantities>(spans, first, firstRow, left, right);
+        InterpolateRowsWith<kPerspectiveQuantities>(spans, first, firstRow, left, right);
     } else {
-        InterpolateRowsOf<kGouraudQuantities>(spans, first, firstRow, left, right);
+        InterpolateRowsWith<kGouraudQuantities>(spans, first, firstRow, left, right);
     }
 }
 
