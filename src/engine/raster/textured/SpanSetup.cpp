@@ -29,6 +29,7 @@ constexpr int kPixelLanes = static_cast<int>(hn::MaxLanes(hn::CappedTag<uint32_t
 
 template <class D>
 constexpr int kLanes = static_cast<int>(hn::MaxLanes(D()));
+/// The vectors of doubles that a vector of `D` takes.
 template <class D>
 constexpr size_t kParts = hn::MaxLanes(D()) / hn::MaxLanes(kDoubles);
 /// A vector of integers as doubles, its lower lanes first.
@@ -234,9 +235,9 @@ int CountHidden(const uint16_t* entries, Ramp z, int count) {
     constexpr hn::CappedTag<int32_t, TexturedSpans::kVector> kEntries;
     constexpr hn::Rebind<uint16_t, decltype(kEntries)> kStored;
     constexpr hn::RebindToUnsigned<decltype(kEntries)> kDepths;
-    constexpr int kLanes = static_cast<int>(hn::MaxLanes(kEntries));
+    constexpr int kEntryLanes = kLanes<decltype(kEntries)>;
     const auto offsets = hn::Iota(kDepths, 0) * hn::Set(kDepths, z.step);
-    for (int first = 0; first < count; first += kLanes) {
+    for (int first = 0; first < count; first += kEntryLanes) {
         const auto tops = hn::ShiftRight<kDepthToEntryShift>(hn::Set(kDepths, z.At(first)) + offsets);
         const auto stored = hn::PromoteTo(kEntries, hn::LoadU(kStored, entries + first));
         if (const intptr_t lane = hn::FindFirstTrue(kEntries, hn::BitCast(kEntries, tops) < stored); lane >= 0)
