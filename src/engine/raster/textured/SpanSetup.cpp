@@ -148,7 +148,8 @@ HWY_INLINE TexelPoints<D> Project(const TexturedSpans& spans, int span, hn::Vec<
 template <class D, bool twoEdges>
 class LaneSide {
 public:
-    HWY_INLINE LaneSide(const SideRamps& side, hn::Vec<D> laneRows) : side_(side) {
+    HWY_INLINE LaneSide(const SideRamps& side, hn::Vec<D> laneRows)
+        : above_(side.upper.ramps.data()), below_(side.lower.ramps.data()) {
         if constexpr (twoEdges) {
             upper_ = laneRows < SplatInt<D>(side.middleRow);
             rows_ = laneRows -
@@ -159,16 +160,18 @@ public:
     }
 
     HWY_INLINE hn::Vec<D> At(size_t quantity) const {
-        const Ramp& above = side_.upper.ramps[quantity];
+        const Ramp& above = above_[quantity];
         if constexpr (!twoEdges) return LaneRamps<D>::Of(above).At(rows_);
-        const Ramp& below = side_.lower.ramps[quantity];
+        const Ramp& below = below_[quantity];
         const LaneRamps<D> ramps{hn::IfThenElse(upper_, SplatInt<D>(above.value), SplatInt<D>(below.value)),
                                  hn::IfThenElse(upper_, SplatInt<D>(above.step), SplatInt<D>(below.step))};
         return ramps.At(rows_);
     }
 
 private:
-    const SideRamps& side_;
+    // Held here, since a store to the spans might change the side as far as the compiler knows.
+    const Ramp* above_;
+    const Ramp* below_;
     hn::Mask<D> upper_;
     hn::Vec<D> rows_;
 };
