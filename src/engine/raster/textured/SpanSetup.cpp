@@ -1,6 +1,8 @@
 #include "engine/raster/textured/SpanSetup.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #define HWY_TARGET_INCLUDE "engine/raster/textured/SpanSetup.cpp"
 #include <hwy/foreach_target.h>
@@ -12,119 +14,212 @@ namespace {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
-// A lane is a span. Doubles hold 32-bit integers exactly, and are the only way to divide a vector of them.
+// A lane is a span. Doubles hold 32-bit integers exactly, and are the only way to divide a vector of them. A stage's
+// integers fill a vector of `D`, which is as wide as one vector of doubles, or twice as wide, with its doubles in two
+// halves.
 constexpr hn::CappedTag<double, TexturedSpans::kRows> kDoubles;
-constexpr hn::Rebind<int32_t, decltype(kDoubles)> kInts;
-constexpr int kSpanLanes = static_cast<int>(hn::MaxLanes(kInts));
+using Doubles = hn::Vec<decltype(kDoubles)>;
+/// The integers as wide as a vector of doubles.
+constexpr hn::Rebind<int32_t, decltype(kDoubles)> kTiedInts;
+using TiedInts = hn::Vec<decltype(kTiedInts)>;
+/// The widest vector of integers.
+constexpr hn::CappedTag<int32_t, TexturedSpans::kRows> kWideInts;
 /// The pixels of a span filler's vector, which reads the blocks that its first and last pixels fall in.
 constexpr int kPixelLanes = static_cast<int>(hn::MaxLanes(hn::CappedTag<uint32_t, TexturedSpans::kVector>()));
-using Doubles = hn::Vec<decltype(kDoubles)>;
-using Ints = hn::Vec<decltype(kInts)>;
-using Mask = hn::Mask<decltype(kInts)>;
 
-HWY_INLINE Ints SplatInt(int64_t value) { return hn::Set(kInts, static_cast<int32_t>(value)); }
-HWY_INLINE Doubles ToDoubles(Ints ints) { return hn::PromoteTo(kDoubles, ints); }
+template <class D>
+constexpr int kLanes = static_cast<int>(hn::MaxLanes(D()));
+/// The vectors of doubles that a vector of `D` takes.
+template <class D>
+constexpr size_t kParts = hn::MaxLanes(D()) / hn::MaxLanes(kDoubles);
+/// A vector of integers as doubles, its lower lanes first.
+template <class D>
+using WideDoubles = std::array<Doubles, kParts<D>>;
+
+template <class D>
+HWY_INLINE hn::Vec<D> SplatInt(int64_t value) {
+    return hn::Set(D(), static_cast<int32_t>(value));
+}
+
+// The halves are found by their arguments, so that they are looked for only in a vector that has them.
+template <class D>
+HWY_INLINE WideDoubles<D> ToDoubles(hn::Vec<D> ints) {
+    if constexpr (kParts<D> == 1) {
+        return {hn::PromoteTo(kDoubles, ints)};
+    } else {
+        const hn::Half<D> half;
+        return {hn::PromoteTo(kDoubles, LowerHalf(half, ints)), hn::PromoteTo(kDoubles, UpperHalf(half, ints))};
+    }
+}
+
+/// The vector of the integers that `part` makes of each vector of doubles.
+template <class D, class Part>
+HWY_INLINE hn::Vec<D> FromParts(Part part) {
+    if constexpr (kParts<D> == 1) {
+        return part(0);
+    } else {
+        return Combine(D(), part(1), part(0));
+    }
+}
 
 /// The low 32 bits of whole numbers below 2^51 in magnitude, as a cast of each to an integer keeps them. Added to
 /// 1.5 x 2^52, a number's two's complement fills the low bits of the sum's mantissa. A demotion would saturate instead,
 /// and on each target at another bound.
-HWY_INLINE Ints KeepLowBits(Doubles wholes) {
+HWY_INLINE TiedInts KeepLowBits(Doubles wholes) {
     constexpr double kLowBitsInMantissa = 0x1.8p52;
     const hn::Rebind<uint64_t, decltype(kDoubles)> words;
     const auto sums = hn::BitCast(words, wholes + hn::Set(kDoubles, kLowBitsInMantissa));
-    return hn::BitCast(kInts, hn::TruncateTo(hn::Rebind<uint32_t, decltype(kDoubles)>(), sums));
+    return hn::BitCast(kTiedInts, hn::TruncateTo(hn::Rebind<uint32_t, decltype(kDoubles)>(), sums));
 }
 
 /// What `Divisor` does, in each lane, except that a divisor of 0 counts as 1: a quotient is truncated toward zero and
 /// keeps its low 32 bits, on every target.
+template <class D>
 class Divisors {
 public:
-    HWY_INLINE explicit Divisors(Ints divisors)
-        : reciprocals_(hn::Set(kDoubles, Divisor::kBias) /
-                       ToDoubles(hn::IfThenElse(divisors == SplatInt(0), SplatInt(1), divisors))) {}
+    HWY_INLINE explicit Divisors(hn::Vec<D> divisors) {
+        const auto counts = ToDoubles<D>(hn::IfThenElse(divisors == SplatInt<D>(0), SplatInt<D>(1), divisors));
+        for (size_t part = 0; part < kParts<D>; ++part)
+            reciprocals_[part] = hn::Set(kDoubles, Divisor::kBias) / counts[part];
+    }
 
     /// The quotients of 32-bit dividends fit 32 bits, or reach -2^31, which every target's demotion gives exactly.
-    HWY_INLINE Ints Divide(Ints dividends) const { return hn::DemoteTo(kInts, ToDoubles(dividends) * reciprocals_); }
+    HWY_INLINE hn::Vec<D> Divide(hn::Vec<D> dividends) const {
+        const auto wide = ToDoubles<D>(dividends);
+        return FromParts<D>([&](size_t part) { return hn::DemoteTo(kTiedInts, wide[part] * reciprocals_[part]); });
+    }
     /// Of dividends below 2^34 in magnitude, such as the differences of depths.
-    HWY_INLINE Ints DivideWide(Doubles dividends) const { return KeepLowBits(hn::Trunc(dividends * reciprocals_)); }
+    HWY_INLINE hn::Vec<D> DivideWide(const WideDoubles<D>& dividends) const {
+        return FromParts<D>([&](size_t part) { return KeepLowBits(hn::Trunc(dividends[part] * reciprocals_[part])); });
+    }
 
 private:
-    Doubles reciprocals_;
+    WideDoubles<D> reciprocals_;
 };
 
 /// A `Ramp` in each lane.
+template <class D>
 struct LaneRamps {
-    Ints values, steps;
+    hn::Vec<D> values, steps;
 
-    static HWY_INLINE LaneRamps Of(const Ramp& ramp) { return {SplatInt(ramp.value), SplatInt(ramp.step)}; }
+    static HWY_INLINE LaneRamps Of(const Ramp& ramp) { return {SplatInt<D>(ramp.value), SplatInt<D>(ramp.step)}; }
 
     static HWY_INLINE LaneRamps Load(const TexturedSpans::Ramps& from, int span) {
-        return {hn::LoadU(kInts, reinterpret_cast<const int32_t*>(&from.values[span])),
-                hn::LoadU(kInts, reinterpret_cast<const int32_t*>(&from.steps[span]))};
+        return {hn::LoadU(D(), reinterpret_cast<const int32_t*>(&from.values[span])),
+                hn::LoadU(D(), reinterpret_cast<const int32_t*>(&from.steps[span]))};
     }
 
     HWY_INLINE void Store(TexturedSpans::Ramps& to, int span) const {
-        hn::StoreU(values, kInts, reinterpret_cast<int32_t*>(&to.values[span]));
-        hn::StoreU(steps, kInts, reinterpret_cast<int32_t*>(&to.steps[span]));
+        hn::StoreU(values, D(), reinterpret_cast<int32_t*>(&to.values[span]));
+        hn::StoreU(steps, D(), reinterpret_cast<int32_t*>(&to.steps[span]));
     }
 
-    HWY_INLINE Ints At(Ints positions) const { return values + steps * positions; }
+    HWY_INLINE hn::Vec<D> At(hn::Vec<D> positions) const { return values + steps * positions; }
 };
 
 /// Depths are unsigned and fill all 32 bits, so their difference needs one more.
-HWY_INLINE Doubles SubtractDepths(Ints a, Ints b) {
-    const Ints middle = SplatInt(INT32_MIN);
-    return ToDoubles(a ^ middle) - ToDoubles(b ^ middle);
+template <class D>
+HWY_INLINE WideDoubles<D> SubtractDepths(hn::Vec<D> a, hn::Vec<D> b) {
+    const auto middle = SplatInt<D>(INT32_MIN);
+    const auto wideA = ToDoubles<D>(a ^ middle), wideB = ToDoubles<D>(b ^ middle);
+    WideDoubles<D> differences;
+    for (size_t part = 0; part < kParts<D>; ++part) differences[part] = wideA[part] - wideB[part];
+    return differences;
 }
 
+template <class D>
 struct TexelPoints {
-    Ints columns, rows;
+    hn::Vec<D> columns, rows;
 };
 
 /// The perspective divide, at one position in each span from `span` on. It is exact to a quarter of a texel.
-HWY_INLINE TexelPoints Project(const TexturedSpans& spans, int span, Ints positions) {
+template <class D>
+HWY_INLINE TexelPoints<D> Project(const TexturedSpans& spans, int span, hn::Vec<D> positions) {
     constexpr int kQuotientBits = 2;
     constexpr int kDivisorShift = kInvWBits - (kTextureBits - kQuotientBits);
-    const Divisors invW(hn::ShiftRight<kDivisorShift>(LaneRamps::Load(spans.ramps[kInvW], span).At(positions)));
-    const Ints columns = invW.Divide(LaneRamps::Load(spans.ramps[kU], span).At(positions));
-    const Ints rows = invW.Divide(LaneRamps::Load(spans.ramps[kV], span).At(positions));
+    const Divisors<D> invW(hn::ShiftRight<kDivisorShift>(LaneRamps<D>::Load(spans.ramps[kInvW], span).At(positions)));
+    const auto columns = invW.Divide(LaneRamps<D>::Load(spans.ramps[kU], span).At(positions));
+    const auto rows = invW.Divide(LaneRamps<D>::Load(spans.ramps[kV], span).At(positions));
     return {hn::ShiftLeft<kTexelBits - kQuotientBits>(columns), hn::ShiftLeft<kTexelBits - kQuotientBits>(rows)};
 }
 
-/// One side's edge on each lane's row, and the row counted from that edge's first one.
-struct LaneSide {
-    Mask upper;
-    Ints rows;
-
-    HWY_INLINE LaneSide(const SideRamps& side, Ints laneRows)
-        : upper(laneRows < SplatInt(side.middleRow)),
-          rows(laneRows - hn::IfThenElse(upper, SplatInt(side.upper.firstRow), SplatInt(side.lower.firstRow))) {}
-
-    HWY_INLINE Ints At(const SideRamps& side, size_t quantity) const {
-        const Ramp& above = side.upper.ramps[quantity];
-        const Ramp& below = side.lower.ramps[quantity];
-        const LaneRamps ramps{hn::IfThenElse(upper, SplatInt(above.value), SplatInt(below.value)),
-                              hn::IfThenElse(upper, SplatInt(above.step), SplatInt(below.step))};
-        return ramps.At(rows);
+/// One side's edge on each lane's row, and the row counted from that edge's first one. A side that has only one edge
+/// on the rows at hand leads with it, and chooses nothing.
+template <class D, bool twoEdges>
+class LaneSide {
+public:
+    HWY_INLINE LaneSide(const SideRamps& side, hn::Vec<D> laneRows)
+        : above_(side.upper.ramps.data()), below_(side.lower.ramps.data()) {
+        if constexpr (twoEdges) {
+            upper_ = laneRows < SplatInt<D>(side.middleRow);
+            rows_ = laneRows -
+                    hn::IfThenElse(upper_, SplatInt<D>(side.upper.firstRow), SplatInt<D>(side.lower.firstRow));
+        } else {
+            rows_ = laneRows - SplatInt<D>(side.upper.firstRow);
+        }
     }
+
+    HWY_INLINE hn::Vec<D> At(size_t quantity) const {
+        const Ramp& above = above_[quantity];
+        if constexpr (!twoEdges) return LaneRamps<D>::Of(above).At(rows_);
+        const Ramp& below = below_[quantity];
+        const LaneRamps<D> ramps{hn::IfThenElse(upper_, SplatInt<D>(above.value), SplatInt<D>(below.value)),
+                                 hn::IfThenElse(upper_, SplatInt<D>(above.step), SplatInt<D>(below.step))};
+        return ramps.At(rows_);
+    }
+
+private:
+    // Held here, since a store to the spans might change the side as far as the compiler knows.
+    const Ramp* above_;
+    const Ramp* below_;
+    hn::Mask<D> upper_;
+    hn::Vec<D> rows_;
 };
 
-/// With the number of quantities known, their loop unrolls and only the depth's takes the wide division.
-template <size_t quantities>
-HWY_INLINE void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow, const SideRamps& left,
-                                  const SideRamps& right) {
-    for (int span = first; span < spans.size; span += kSpanLanes) {
-        const Divisors counts(hn::LoadU(kInts, &spans.counts[span]));
-        const Ints rows = hn::Iota(kInts, 0) + SplatInt(firstRow + span);
-        const LaneSide leftSide(left, rows);
-        const LaneSide rightSide(right, rows);
+/// With the number of quantities known, their loop unrolls and only the depth's takes the wide division. A row has
+/// more integer work than divisions, so the integers fill the widest vector.
+template <size_t quantities, bool leftHasTwo, bool rightHasTwo>
+void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
+    using D = decltype(kWideInts);
+    for (int span = first; span < spans.size; span += kLanes<D>) {
+        const Divisors<D> counts(hn::LoadU(D(), &spans.counts[span]));
+        const auto rows = hn::Iota(D(), 0) + SplatInt<D>(firstRow + span);
+        const LaneSide<D, leftHasTwo> leftSide(left, rows);
+        const LaneSide<D, rightHasTwo> rightSide(right, rows);
 #pragma GCC unroll 16
         for (size_t quantity = 0; quantity < quantities; ++quantity) {
-            const Ints from = leftSide.At(left, quantity);
-            const Ints to = rightSide.At(right, quantity);
-            const Ints steps = quantity == kZ ? counts.DivideWide(SubtractDepths(to, from)) : counts.Divide(to - from);
-            LaneRamps{from, steps}.Store(spans.ramps[quantity], span);
+            const auto from = leftSide.At(quantity);
+            const auto to = rightSide.At(quantity);
+            const auto steps =
+                quantity == kZ ? counts.DivideWide(SubtractDepths<D>(to, from)) : counts.Divide(to - from);
+            LaneRamps<D>{from, steps}.Store(spans.ramps[quantity], span);
         }
+    }
+}
+
+/// The side with the one edge that it has on the rows from `first` to before `end` leading, if it has only one.
+std::optional<SideRamps> OneEdge(const SideRamps& side, int first, int end) {
+    if (end <= side.middleRow) return side;
+    if (first >= side.middleRow || (side.upper.ramps.data() == side.lower.ramps.data() &&
+                                    side.upper.firstRow == side.lower.firstRow))
+        return SideRamps{side.lower, side.lower, side.middleRow};
+    return std::nullopt;
+}
+
+template <size_t quantities>
+void InterpolateRowsWith(TexturedSpans& spans, int first, int firstRow, const SideRamps& left,
+                         const SideRamps& right) {
+    const int end = firstRow + spans.size;
+    const std::optional<SideRamps> leftEdge = OneEdge(left, firstRow + first, end);
+    const std::optional<SideRamps> rightEdge = OneEdge(right, firstRow + first, end);
+    if (leftEdge && rightEdge) {
+        InterpolateRowsOf<quantities, false, false>(spans, first, firstRow, *leftEdge, *rightEdge);
+    } else if (leftEdge) {
+        InterpolateRowsOf<quantities, false, true>(spans, first, firstRow, *leftEdge, right);
+    } else if (rightEdge) {
+        InterpolateRowsOf<quantities, true, false>(spans, first, firstRow, left, *rightEdge);
+    } else {
+        InterpolateRowsOf<quantities, true, true>(spans, first, firstRow, left, right);
     }
 }
 
@@ -132,9 +227,9 @@ HWY_INLINE void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow,
 
 void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
     if (left.upper.ramps.size() == kPerspectiveQuantities) {
-        InterpolateRowsOf<kPerspectiveQuantities>(spans, first, firstRow, left, right);
+        InterpolateRowsWith<kPerspectiveQuantities>(spans, first, firstRow, left, right);
     } else {
-        InterpolateRowsOf<kGouraudQuantities>(spans, first, firstRow, left, right);
+        InterpolateRowsWith<kGouraudQuantities>(spans, first, firstRow, left, right);
     }
 }
 
@@ -143,9 +238,9 @@ int CountHidden(const uint16_t* entries, Ramp z, int count) {
     constexpr hn::CappedTag<int32_t, TexturedSpans::kVector> kEntries;
     constexpr hn::Rebind<uint16_t, decltype(kEntries)> kStored;
     constexpr hn::RebindToUnsigned<decltype(kEntries)> kDepths;
-    constexpr int kLanes = static_cast<int>(hn::MaxLanes(kEntries));
+    constexpr int kEntryLanes = kLanes<decltype(kEntries)>;
     const auto offsets = hn::Iota(kDepths, 0) * hn::Set(kDepths, z.step);
-    for (int first = 0; first < count; first += kLanes) {
+    for (int first = 0; first < count; first += kEntryLanes) {
         const auto tops = hn::ShiftRight<kDepthToEntryShift>(hn::Set(kDepths, z.At(first)) + offsets);
         const auto stored = hn::PromoteTo(kEntries, hn::LoadU(kStored, entries + first));
         if (const intptr_t lane = hn::FindFirstTrue(kEntries, hn::BitCast(kEntries, tops) < stored); lane >= 0)
@@ -155,22 +250,26 @@ int CountHidden(const uint16_t* entries, Ramp z, int count) {
 }
 
 void ProjectBlocks(TexturedSpans& spans, int start, int end) {
-    for (int span = 0; span < spans.size; span += kSpanLanes) {
-        const Ints counts = hn::LoadU(kInts, &spans.counts[span]);
+    // Most of the work is in the divisions, so the integers are as wide as a vector of doubles, unless that would
+    // leave them too few lanes to be worth a vector.
+    constexpr size_t kProjectedLanes = std::max<size_t>(hn::MaxLanes(kDoubles), 4);
+    using D = hn::CappedTag<int32_t, kProjectedLanes>;
+    for (int span = 0; span < spans.size; span += kLanes<D>) {
+        const auto counts = hn::LoadU(D(), &spans.counts[span]);
         // A vector of short spans needs only the blocks that its longest reaches.
-        const Ints present = hn::IfThenElseZero(hn::FirstN(kInts, spans.size - span), counts);
-        const int longest = hn::GetLane(hn::MaxOfLanes(kInts, present));
+        const auto present = hn::IfThenElseZero(hn::FirstN(D(), spans.size - span), counts);
+        const int longest = hn::GetLane(hn::MaxOfLanes(D(), present));
         if (longest <= start) continue;
         const int last = std::min(end, (longest + kPixelLanes - 1) / kPixelLanes * kPixelLanes);
-        Ints first = SplatInt(start);
-        TexelPoints from = Project(spans, span, first);
+        auto first = SplatInt<D>(start);
+        TexelPoints<D> from = Project<D>(spans, span, first);
         for (int block = 0; start + block * TexturedSpans::kBlock < last; ++block) {
-            const Ints next = hn::Min(first + SplatInt(TexturedSpans::kBlock), counts);
-            const TexelPoints to = Project(spans, span, next);
+            const auto next = hn::Min(first + SplatInt<D>(TexturedSpans::kBlock), counts);
+            const TexelPoints<D> to = Project<D>(spans, span, next);
             // A remainder's step is rounded toward zero; a whole block's has nothing to round.
-            const Divisors lengths(next - first);
-            LaneRamps{from.columns, lengths.Divide(to.columns - from.columns)}.Store(spans.texelColumns[block], span);
-            LaneRamps{from.rows, lengths.Divide(to.rows - from.rows)}.Store(spans.texelRows[block], span);
+            const Divisors<D> lengths(next - first);
+            LaneRamps<D>{from.columns, lengths.Divide(to.columns - from.columns)}.Store(spans.texelColumns[block], span);
+            LaneRamps<D>{from.rows, lengths.Divide(to.rows - from.rows)}.Store(spans.texelRows[block], span);
             first = next;
             from = to;
         }
