@@ -19,14 +19,16 @@ namespace textured::HWY_NAMESPACE {
 /// The Gouraud members of 8-bit targets fetch a vector's texels while the one before it is lit and looked up in the
 /// cube: each waits on a chain of table reads, which the two then share. They keep the pixels behind as bytes, since
 /// the palette reads them from their row and the cube gives bytes. At 128 bits and 2,048 or 20,000 pixels, fetching
-/// two vectors ahead was up to 3% slower, and walking the texel sums of the opaque ones 5% slower.
+/// two vectors ahead was up to 3% slower, and walking the texel sums of the opaque ones 5% slower. At 256 bits,
+/// fetching the first vector of the next span in the last of the one before was 3% slower, and one fetch run through
+/// the vectors of all the spans, past the branches that end them, 16% slower.
 template <TexturedMember member>
 inline constexpr bool kFetchesAhead = (member.format == TexturedFormat::Indexed8) &&
                                       (member.lighting == TexturedLighting::Gouraud);
 
 /// Whether a member keeps its texture's masks through all the spans, rather than make them at each vector. Measured on
 /// Zen 3 at 128 bits, the 8-bit Gouraud members that blend were so 1 to 2% quicker; those that do not, from one build
-/// to the next, anything from 3% slower to 3% quicker. At 256 bits, where a broadcast from memory is a single load,
+/// to the next, anything from 5% slower to 3% quicker. At 256 bits, where a broadcast from memory is a single load,
 /// those that blend were 25% slower.
 template <TexturedMember member>
 inline constexpr bool kKeepsTexelMasks =
