@@ -20,7 +20,7 @@ namespace textured::HWY_NAMESPACE {
 TEXTURED_STAGE Words GetPositions(int first) { return hn::Iota(kWords, 0) + Splat(static_cast<uint32_t>(first)); }
 
 /// The texel column or row of each pixel, wrapped into the texture.
-HWY_INLINE Words SampleBlocks(const TexturedSpans::Ramps* block, int span, Words inBlock, uint32_t mask) {
+HWY_INLINE Words SampleBlocks(const TexturedSpans::Ramps* block, int span, Words inBlock, Words mask) {
     Words values = Splat(block[0].values[span]);
     Words steps = Splat(block[0].steps[span]);
     if constexpr (kLanes > TexturedSpans::kBlock) {
@@ -28,15 +28,28 @@ HWY_INLINE Words SampleBlocks(const TexturedSpans::Ramps* block, int span, Words
         values = hn::IfThenElse(inFirstBlock, values, Splat(block[1].values[span]));
         steps = hn::IfThenElse(inFirstBlock, steps, Splat(block[1].steps[span]));
     }
-    return hn::BitCast(kWords, hn::ShiftRight<kTexelBits>(AsSigned(values + steps * inBlock))) & Splat(mask);
+    return hn::BitCast(kWords, hn::ShiftRight<kTexelBits>(AsSigned(values + steps * inBlock))) & mask;
 }
 
+/// A texture's masks in every lane, for a span filler that keeps them through all its spans. A filler has more vectors
+/// to hold than registers, and a vector that it keeps in memory is a single operand, where a word there takes two
+/// instructions to broadcast unless a broadcast from memory is a single load.
+struct TexelMasks {
+    explicit TexelMasks(const Texture& texture) : columns(Splat(texture.uMask)), rows(Splat(texture.vMask)) {}
+
+    Words columns, rows;
+};
+
+/// The masks that a span filler keeps; or, where it keeps none, made anew from its texture.
+HWY_INLINE TexelMasks GetTexelMasks(const TexelMasks& kept) { return kept; }
+HWY_INLINE TexelMasks GetTexelMasks(const Texture& texture) { return TexelMasks(texture); }
+
 /// Where in the texture the span's positions fall. The first of them lies in the stretch's block `block`.
-TEXTURED_STAGE Words LocateTexels(const Texture& texture, const TexturedSpans& spans, int span, unsigned block,
-                                  Words positions) {
+TEXTURED_STAGE Words LocateTexels(const Texture& texture, Words columnMask, Words rowMask, const TexturedSpans& spans,
+                                  int span, unsigned block, Words positions) {
     const Words inBlock = positions & Splat(TexturedSpans::kBlock - 1);
-    const Words columns = SampleBlocks(&spans.texelColumns[block], span, inBlock, texture.uMask);
-    const Words rows = SampleBlocks(&spans.texelRows[block], span, inBlock, texture.vMask);
+    const Words columns = SampleBlocks(&spans.texelColumns[block], span, inBlock, columnMask);
+    const Words rows = SampleBlocks(&spans.texelRows[block], span, inBlock, rowMask);
     return hn::ShiftLeftSame(rows, texture.rowShift) | columns;
 }
 
@@ -63,7 +76,7 @@ public:
             return hn::ShiftLeftSame(Wrap(rows_.sums, texture.vMask), texture.rowShift) |
                    Wrap(columns_.sums, texture.uMask);
         } else {
-            return LocateTexels(texture, spans, span, block, positions);
+            return LocateTexels(texture, Splat(texture.uMask), Splat(texture.vMask), spans, span, block, positions);
         }
     }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 #include <utility>
 
 #include "engine/raster/textured/PixelStages-inl.h"
@@ -18,10 +19,20 @@ namespace textured::HWY_NAMESPACE {
 /// The Gouraud members of 8-bit targets fetch a vector's texels while the one before it is lit and looked up in the
 /// cube: each waits on a chain of table reads, which the two then share. They keep the pixels behind as bytes, since
 /// the palette reads them from their row and the cube gives bytes. At 128 bits and 2,048 or 20,000 pixels, fetching
-/// two vectors ahead was up to 3% slower, and walking the texel sums of the opaque ones 5% slower.
+/// two vectors ahead was up to 3% slower, and walking the texel sums of the opaque ones 5% slower. At 256 bits,
+/// fetching the first vector of the next span in the last of the one before was 3% slower, and one fetch run through
+/// the vectors of all the spans, past the branches that end them, 16% slower.
 template <TexturedMember member>
 inline constexpr bool kFetchesAhead = (member.format == TexturedFormat::Indexed8) &&
                                       (member.lighting == TexturedLighting::Gouraud);
+
+/// Whether a member keeps its texture's masks through all the spans, rather than make them at each vector. Measured on
+/// Zen 3 at 128 bits, the 8-bit Gouraud members that blend were so 1 to 2% quicker; those that do not, from one build
+/// to the next, anything from 5% slower to 3% quicker. At 256 bits, where a broadcast from memory is a single load,
+/// those that blend were 25% slower.
+template <TexturedMember member>
+inline constexpr bool kKeepsTexelMasks =
+    kFetchesAhead<member> && !kBroadcastsLoads && member.transparency == TexturedTransparency::Blend;
 
 /// What the first stages make of a vector of pixels: which of them are drawn, and their texels.
 struct Fetched {
@@ -55,15 +66,16 @@ TEXTURED_STAGE void FetchDrawn(const TexturedSpanContext& context, Words indices
 
 /// The first stages, for a member that `kFetchesAhead`. Fetching runs a vector ahead of the ramps, so it samples its
 /// own depths.
-template <TexturedMember member>
-TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const TexturedSpans& spans, int span, int start,
-                                  int end, int i) {
+template <TexturedMember member, class Masks>
+TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const Masks& masks, const TexturedSpans& spans,
+                                  int span, int start, int end, int i) {
     uint16_t* const depths = member.zBuffer ? spans.depths[span] : nullptr;
     Fetched fetched{GetPositions(i), TestCoverage(GetPositions(i), end), Splat(0)};
     const auto getZ = [&] { return Sample(spans.ramps[kZ][span], fetched.positions); };
     if (!IsHidden<member>(fetched, getZ, depths, i)) {
         const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
-        const Words indices = LocateTexels(context.texture, spans, span, block, fetched.positions);
+        const TexelMasks at = GetTexelMasks(masks);
+        const Words indices = LocateTexels(context.texture, at.columns, at.rows, spans, span, block, fetched.positions);
         FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
     }
     return fetched;
@@ -94,6 +106,8 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
     using Pixel = typename PixelFormat<member.format>::Pixel;
     using Ramps = PixelRamps<member.zBuffer, member.lighting == TexturedLighting::Gouraud>;
     const TexturedSpanContext context = shared;  // A copy that no store can alias, and so can stay in registers.
+    using Masks = std::conditional_t<kKeepsTexelMasks<member>, const TexelMasks, const Texture&>;
+    [[maybe_unused]] Masks masks(context.texture);
 
     for (int span = 0, size = spans.size; span < size; ++span) {
         Pixel* const pixels = reinterpret_cast<Pixel*>(spans.pixels[span]);
@@ -102,13 +116,19 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
         const int end = std::min(spans.counts[span], start + TexturedSpans::kStretch);
         if constexpr (kFetchesAhead<member>) {
             if (start >= end) continue;
-            Fetched next = FetchAhead<member>(context, spans, span, start, end, start);
+            Fetched next = FetchAhead<member>(context, masks, spans, span, start, end, start);
             Ramps ramps(spans, span, next.positions);
             for (int i = start; i < end; i += kLanes, ramps.Advance()) {
                 const Fetched current = next;
-                if (i + kLanes < end) next = FetchAhead<member>(context, spans, span, start, end, i + kLanes);
+                if (i + kLanes < end) next = FetchAhead<member>(context, masks, spans, span, start, end, i + kLanes);
                 if (member.zBuffer && hn::AllFalse(kWords, current.drawn)) continue;
-                Paint<member>(context, ramps, current, pixels + i);
+                // Where the ramps are sampled anew at each vector, the members that blend sample them at the positions
+                // that the fetch gave, which leaves the register of a second vector of positions to the pixels
+                // behind: on Zen 3, up to 3% quicker for them, and up to 2% slower for the others.
+                if constexpr (kBroadcastsLoads && member.transparency == TexturedTransparency::Blend)
+                    Paint<member>(context, Ramps(spans, span, current.positions), current, pixels + i);
+                else
+                    Paint<member>(context, ramps, current, pixels + i);
             }
         } else {
             Words positions = GetPositions(start);
