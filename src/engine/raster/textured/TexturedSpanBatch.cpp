@@ -63,9 +63,9 @@ void TexturedSpanBatch::Flush() {
         // The blocks count from the first pixel that passes the depth test, so skipping this run is part of the result.
         uint16_t* depths = rows.depths + ptrdiff_t{span} * rows.width;
         // Most spans start in sight, which one pixel tells.
-        if (const Ramp z{spans_.ramps[kZ][span].At(first - origin), spans_.ramps[kZ].steps[span]};
-            first < end && z.value >> kDepthToEntryShift >= depths[first])
-            first += setup_.countHidden(depths + first, z, end - first);
+        if (const uint32_t z = spans_.ramps[kZ][span].At(first - origin);
+            first < end && z >> kDepthToEntryShift >= depths[first])
+            first += setup_.countHidden(depths + first, {z, spans_.ramps[kZ].steps[span]}, end - first);
         spans_.depths[span] = depths + first;
     }
     spans_.pixels[span] = rows.pixels + span * rows.pitch + first * pixelBytes;
