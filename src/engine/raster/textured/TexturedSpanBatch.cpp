@@ -27,9 +27,15 @@ void TexturedSpanBatch::Flush() {
     if (spans_.size == 0) return;
     setup_.interpolateRows(spans_, 0, firstRow_, *left_, *right_);
 
+    // A copy, from the row of span 0 on: the stores into the spans would make the compiler load the members again for
+    // each span.
+    Target rows = context_.target;
+    rows.pixels += firstRow_ * rows.pitch;
+    if (rows.depths) rows.depths += ptrdiff_t{firstRow_} * rows.width;
+    const int pixelBytes = pixelBytes_;
     int longest = 0;
-    for (int span = 0, rows = spans_.size; span < rows; ++span) {
-        Place(span);
+    for (int span = 0, count = spans_.size; span < count; ++span) {
+        Place(rows, pixelBytes, span);
         longest = std::max(longest, spans_.counts[span]);
     }
     if (overhangCount_ > 0) longest = std::max(longest, TexturedSpans::kVector);
@@ -47,29 +53,27 @@ void TexturedSpanBatch::Flush() {
     spans_.size = overhangCount_ = 0;
 }
 
-[[gnu::always_inline]] inline void TexturedSpanBatch::Place(int span) {
-    const Target& target = context_.target;
-    const ptrdiff_t row = firstRow_ + span;
+[[gnu::always_inline]] inline void TexturedSpanBatch::Place(const Target& rows, int pixelBytes, int span) {
     const int origin = columns_[span];
-    const int end = Clamp(origin + spans_.counts[span], 0, target.width);
+    const int end = Clamp(origin + spans_.counts[span], 0, rows.width);
     int first = Clamp(origin, 0, end);
 
     spans_.depths[span] = nullptr;
-    if (target.depths) {
+    if (rows.depths) {
         // The blocks count from the first pixel that passes the depth test, so skipping this run is part of the result.
-        uint16_t* depths = target.depths + row * target.width;
+        uint16_t* depths = rows.depths + ptrdiff_t{span} * rows.width;
         // Most spans start in sight, which one pixel tells.
-        if (const Ramp z{spans_.ramps[kZ][span].At(first - origin), spans_.ramps[kZ].steps[span]};
-            first < end && z.value >> kDepthToEntryShift >= depths[first])
-            first += setup_.countHidden(depths + first, z, end - first);
+        if (const uint32_t z = spans_.ramps[kZ][span].At(first - origin);
+            first < end && z >> kDepthToEntryShift >= depths[first])
+            first += setup_.countHidden(depths + first, {z, spans_.ramps[kZ].steps[span]}, end - first);
         spans_.depths[span] = depths + first;
     }
-    spans_.pixels[span] = target.pixels + row * target.pitch + first * pixelBytes_;
+    spans_.pixels[span] = rows.pixels + span * rows.pitch + first * pixelBytes;
     spans_.counts[span] = end - first;
 
     // A span that is wholly hidden or outside needs no ramps.
     if (first != origin && first != end) AdvanceRamps(span, first - origin, span);
-    if (first + RoundUpToVector(end - first) > target.width)
+    if (first + RoundUpToVector(end - first) > rows.width)
         SplitOffOverhang(span, (end - first) & -TexturedSpans::kVector);
 }
 
