@@ -72,6 +72,19 @@ HWY_INLINE TiedInts KeepLowBits(Doubles wholes) {
     return hn::BitCast(kTiedInts, hn::TruncateTo(hn::Rebind<uint32_t, decltype(kDoubles)>(), sums));
 }
 
+/// Truncates doubles whose whole parts fit 32 bits. A demotion would first bring each down to the greatest 32-bit
+/// integer, which costs an instruction on a chain of a few; SSE4 and AVX2 truncate in one, which gives the same result
+/// here. Other instruction sets keep the demotion.
+HWY_INLINE TiedInts TruncateInRange(Doubles wholes) {
+#if HWY_TARGET == HWY_AVX2
+    return TiedInts{_mm256_cvttpd_epi32(wholes.raw)};
+#elif HWY_TARGET == HWY_SSE4
+    return TiedInts{_mm_cvttpd_epi32(wholes.raw)};
+#else
+    return hn::DemoteTo(kTiedInts, wholes);
+#endif
+}
+
 /// What `Divisor` does, in each lane, except that a divisor of 0 counts as 1: a quotient is truncated toward zero and
 /// keeps its low 32 bits, on every target.
 template <class D>
@@ -83,10 +96,11 @@ public:
             reciprocals_[part] = hn::Set(kDoubles, Divisor::kBias) / counts[part];
     }
 
-    /// The quotients of 32-bit dividends fit 32 bits, or reach -2^31, which every target's demotion gives exactly.
+    /// The quotients of 32-bit dividends fit 32 bits: no reciprocal exceeds the bias, which moves a quotient by less
+    /// than 2^-18. So each target truncates them alike.
     HWY_INLINE hn::Vec<D> Divide(hn::Vec<D> dividends) const {
         const auto wide = ToDoubles<D>(dividends);
-        return FromParts<D>([&](size_t part) { return hn::DemoteTo(kTiedInts, wide[part] * reciprocals_[part]); });
+        return FromParts<D>([&](size_t part) { return TruncateInRange(wide[part] * reciprocals_[part]); });
     }
     /// Of dividends below 2^34 in magnitude, such as the differences of depths.
     HWY_INLINE hn::Vec<D> DivideWide(const WideDoubles<D>& dividends) const {
