@@ -8,11 +8,14 @@
 #include <hwy/foreach_target.h>
 #include <hwy/highway.h>
 
+#include "engine/blit/LumoVectorAbilities-inl.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace textured::HWY_NAMESPACE {
 namespace {
 
 namespace hn = hwy::HWY_NAMESPACE;
+using LumoVector::HWY_NAMESPACE::TruncateWithin32Bits;
 
 // A lane is a span. Doubles hold 32-bit integers exactly, and are the only way to divide a vector of them. A stage's
 // integers fill a vector of `D`, which is as wide as one vector of doubles, or twice as wide, with its doubles in two
@@ -72,19 +75,6 @@ HWY_INLINE TiedInts KeepLowBits(Doubles wholes) {
     return hn::BitCast(kTiedInts, hn::TruncateTo(hn::Rebind<uint32_t, decltype(kDoubles)>(), sums));
 }
 
-/// Truncates doubles whose whole parts fit 32 bits. A demotion would first bring each down to the greatest 32-bit
-/// integer, which costs an instruction on a chain of a few; SSE4 and AVX2 truncate in one, which gives the same result
-/// here. Other instruction sets keep the demotion.
-HWY_INLINE TiedInts TruncateInRange(Doubles wholes) {
-#if HWY_TARGET == HWY_AVX2
-    return TiedInts{_mm256_cvttpd_epi32(wholes.raw)};
-#elif HWY_TARGET == HWY_SSE4
-    return TiedInts{_mm_cvttpd_epi32(wholes.raw)};
-#else
-    return hn::DemoteTo(kTiedInts, wholes);
-#endif
-}
-
 /// What `Divisor` does, in each lane, except that a divisor of 0 counts as 1: a quotient is truncated toward zero and
 /// keeps its low 32 bits, on every target.
 template <class D>
@@ -100,7 +90,8 @@ public:
     /// than 2^-18. So each target truncates them alike.
     HWY_INLINE hn::Vec<D> Divide(hn::Vec<D> dividends) const {
         const auto wide = ToDoubles<D>(dividends);
-        return FromParts<D>([&](size_t part) { return TruncateInRange(wide[part] * reciprocals_[part]); });
+        return FromParts<D>(
+            [&](size_t part) { return TruncateWithin32Bits(kTiedInts, wide[part] * reciprocals_[part]); });
     }
     /// Of dividends below 2^34 in magnitude, such as the differences of depths.
     HWY_INLINE hn::Vec<D> DivideWide(const WideDoubles<D>& dividends) const {
@@ -166,8 +157,8 @@ public:
         : above_(side.upper.ramps.data()), below_(side.lower.ramps.data()) {
         if constexpr (twoEdges) {
             upper_ = laneRows < SplatInt<D>(side.middleRow);
-            rows_ = laneRows -
-                    hn::IfThenElse(upper_, SplatInt<D>(side.upper.firstRow), SplatInt<D>(side.lower.firstRow));
+            rows_ =
+                laneRows - hn::IfThenElse(upper_, SplatInt<D>(side.upper.firstRow), SplatInt<D>(side.lower.firstRow));
         } else {
             rows_ = laneRows - SplatInt<D>(side.upper.firstRow);
         }
@@ -214,15 +205,14 @@ void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow, const Side
 /// The side with the one edge that it has on the rows from `first` to before `end` leading, if it has only one.
 std::optional<SideRamps> OneEdge(const SideRamps& side, int first, int end) {
     if (end <= side.middleRow) return side;
-    if (first >= side.middleRow || (side.upper.ramps.data() == side.lower.ramps.data() &&
-                                    side.upper.firstRow == side.lower.firstRow))
+    if (first >= side.middleRow ||
+        (side.upper.ramps.data() == side.lower.ramps.data() && side.upper.firstRow == side.lower.firstRow))
         return SideRamps{side.lower, side.lower, side.middleRow};
     return std::nullopt;
 }
 
 template <size_t quantities>
-void InterpolateRowsWith(TexturedSpans& spans, int first, int firstRow, const SideRamps& left,
-                         const SideRamps& right) {
+void InterpolateRowsWith(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
     const int end = firstRow + spans.size;
     const std::optional<SideRamps> leftEdge = OneEdge(left, firstRow + first, end);
     const std::optional<SideRamps> rightEdge = OneEdge(right, firstRow + first, end);
@@ -282,7 +272,8 @@ void ProjectBlocks(TexturedSpans& spans, int start, int end) {
             const TexelPoints<D> to = Project<D>(spans, span, next);
             // A remainder's step is rounded toward zero; a whole block's has nothing to round.
             const Divisors<D> lengths(next - first);
-            LaneRamps<D>{from.columns, lengths.Divide(to.columns - from.columns)}.Store(spans.texelColumns[block], span);
+            LaneRamps<D>{from.columns, lengths.Divide(to.columns - from.columns)}.Store(spans.texelColumns[block],
+                                                                                        span);
             LaneRamps<D>{from.rows, lengths.Divide(to.rows - from.rows)}.Store(spans.texelRows[block], span);
             first = next;
             from = to;
