@@ -101,8 +101,8 @@ private:
         __builtin_prefetch(target.pixels + row * target.pitch + first * pixelBytes_);
         if (target.depths) __builtin_prefetch(target.depths + row * target.width + first);
     }
-    /// Cuts a row's span down to what may be seen, and finds its pixels and depths. `rows` is the target from the row of
-    /// span 0 on.
+    /// Cuts a row's span down to what may be seen, and finds its pixels and depths. `rows` is the target from the row
+    /// of span 0 on.
     void Place(const textured::Target& rows, int pixelBytes, int span);
     /// Leaves the span its first `kept` pixels, and makes the rest a span of its own.
     void SplitOffOverhang(int span, int kept);
