@@ -137,7 +137,7 @@ TEXTURED_STAGE Words FromLanes(const Entry& entry) {
 /// 2,048 pixels and 2 to 7% quicker at 20,000; 8-bit texels, which a gather must cut out of words, 4 to 26% quicker,
 /// and the palette entries behind them 8 to 26% for the Gouraud members; the cube that those pack their light through
 /// 4 to 15% quicker than gathering the aligned words that hold its bytes. Read so, a table of bytes is also read
-/// through into a second table in the same pass.
+/// through into a second table, with no vector between the two.
 template <class T>
 TEXTURED_STAGE Words LookUp(const T* table, Words indices) {
     const Lanes lanes(indices);

@@ -87,12 +87,17 @@ struct PixelFormat<TexturedFormat::Indexed8> {
         const uint32_t* palette = GetPalette(target);
         return FromEntries(FromLanes([&](int lane) { return palette[stored[lane]]; }));
     }
-    /// The palette entries of the texels at `indices`, read through the texels in one pass.
+    /// The palette entries of the texels at `indices`. Every texel is read before any entry, so that the reads of each
+    /// table overlap instead of chaining lane by lane: on Zen 3, the opaque Gouraud members 1% quicker at 256 bits and
+    /// the others unchanged.
     static TEXTURED_STAGE Words FetchEntries(const Target& target, const Texture& texture, Words indices) {
         const uint32_t* palette = GetPalette(target);
         const auto* texels = static_cast<const uint8_t*>(texture.texels);
         const Lanes lanes(indices);
-        return FromLanes([&](int lane) { return palette[texels[lanes[lane]]]; });
+        uint8_t paletteIndices[kLanes];
+#pragma GCC unroll 16
+        for (int lane = 0; lane < kLanes; ++lane) paletteIndices[lane] = texels[lanes[lane]];
+        return FromLanes([&](int lane) { return palette[paletteIndices[lane]]; });
     }
 
     static TEXTURED_STAGE Bytes PackBytes(const Target& target, Colors colors) {
