@@ -8,6 +8,7 @@
 #define LUMO_BLIT_SPAN_INL_H
 #endif
 
+#include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
 #include <array>
@@ -352,6 +353,12 @@ private:
     /// stores of whole lines were 17 times slower.
     static constexpr std::size_t kBlockVectors = 4;
 
+    /// How far ahead of a plain copy its source is fetched, in bytes: about one run of a 256-pixel sprite at 32 bits.
+    /// There the sprite draws 2% faster; at 8 and 16 bits, with runs of a quarter and a half of the bytes, the fetches
+    /// gained nothing. A fetch never faults, so it may reach past the image.
+    static constexpr std::size_t kSourceFetchedAhead = sizeof(Pixel) == 4 ? 1024 : 0;
+    static constexpr std::size_t kLineBytes = 64;
+
     /// Whether the steps at the ends of a span that would draw nothing, as at the sides of a sprite, are passed over
     /// first, so that they neither read nor write the destination. Each end costs a branch that is hard to foresee,
     /// which pays only at 32 bits: there a keyed sprite draws 7 to 15% faster, at 16 bits no faster, and at 8 slower. A
@@ -362,6 +369,11 @@ private:
     void CopyBlock(const Source& source, std::size_t at, std::size_t x, std::index_sequence<vector...>) const {
         const WholeVector<Pixel> whole;
         const std::size_t step = whole.GetCount();
+        if constexpr (kSourceFetchedAhead > 0) {
+            const auto* const ahead = reinterpret_cast<const std::uint8_t*>(source.pixels + at) + kSourceFetchedAhead;
+            for (std::size_t line = 0; line < sizeof...(vector) * step * sizeof(Pixel); line += kLineBytes)
+                hwy::Prefetch(ahead + line);
+        }
         const std::array<Vec<Pixel>, sizeof...(vector)> block{source.Load(whole, at + vector * step)...};
         (whole.Store(block[vector], row_ + x + vector * step), ...);
     }
