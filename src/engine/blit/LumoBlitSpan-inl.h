@@ -8,7 +8,6 @@
 #define LUMO_BLIT_SPAN_INL_H
 #endif
 
-#include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
 #include <array>
@@ -350,14 +349,11 @@ private:
     /// source's. On a 256-pixel compiled sprite at 32 bits, blocks of eight vectors, fetching the destination's rows
     /// ahead as the keyed kernels do, loads aligned to the source and stores aligned to whole lines of the destination
     /// were none of them faster; `rep movsb` for runs of 64 pixels or more was a quarter slower, and non-temporal
-    /// stores of whole lines were 17 times slower.
+    /// stores of whole lines were 17 times slower. Fetching the source a kilobyte ahead gained about 1% over 74 runs,
+    /// which spread over 10%. Where the sprite's lines and the destination's fit the second-level cache, at 128 and
+    /// 192 pixels, the sprite draws 8 to 14% faster than SDL's run-length blit; at 256 they outgrow it, a byte takes
+    /// SDL 8% longer and this copy 12%, and the lead falls to about 5%.
     static constexpr std::size_t kBlockVectors = 4;
-
-    /// How far ahead of a plain copy its source is fetched, in bytes: about one run of a 256-pixel sprite at 32 bits.
-    /// There the sprite draws 2% faster; at 8 and 16 bits, with runs of a quarter and a half of the bytes, the fetches
-    /// gained nothing. A fetch never faults, so it may reach past the image.
-    static constexpr std::size_t kSourceFetchedAhead = sizeof(Pixel) == 4 ? 1024 : 0;
-    static constexpr std::size_t kLineBytes = 64;
 
     /// Whether the steps at the ends of a span that would draw nothing, as at the sides of a sprite, are passed over
     /// first, so that they neither read nor write the destination. Each end costs a branch that is hard to foresee,
@@ -369,11 +365,6 @@ private:
     void CopyBlock(const Source& source, std::size_t at, std::size_t x, std::index_sequence<vector...>) const {
         const WholeVector<Pixel> whole;
         const std::size_t step = whole.GetCount();
-        if constexpr (kSourceFetchedAhead > 0) {
-            const auto* const ahead = reinterpret_cast<const std::uint8_t*>(source.pixels + at) + kSourceFetchedAhead;
-            for (std::size_t line = 0; line < sizeof...(vector) * step * sizeof(Pixel); line += kLineBytes)
-                hwy::Prefetch(ahead + line);
-        }
         const std::array<Vec<Pixel>, sizeof...(vector)> block{source.Load(whole, at + vector * step)...};
         (whole.Store(block[vector], row_ + x + vector * step), ...);
     }
