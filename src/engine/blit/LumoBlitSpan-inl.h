@@ -349,7 +349,10 @@ private:
     /// source's. On a 256-pixel compiled sprite at 32 bits, blocks of eight vectors, fetching the destination's rows
     /// ahead as the keyed kernels do, loads aligned to the source and stores aligned to whole lines of the destination
     /// were none of them faster; `rep movsb` for runs of 64 pixels or more was a quarter slower, and non-temporal
-    /// stores of whole lines were 17 times slower.
+    /// stores of whole lines were 17 times slower. Fetching the source a kilobyte ahead gained about 1% over 74 runs,
+    /// which spread over 10%. Where the sprite's lines and the destination's fit the second-level cache, at 128 and
+    /// 192 pixels, the sprite draws 8 to 14% faster than SDL's run-length blit; at 256 they outgrow it, a byte takes
+    /// SDL 8% longer and this copy 12%, and the lead falls to about 5%.
     static constexpr std::size_t kBlockVectors = 4;
 
     /// Whether the steps at the ends of a span that would draw nothing, as at the sides of a sprite, are passed over
