@@ -43,9 +43,10 @@ struct Kernel {
             if (!keyed) return LumoBlitCopy(source, job);
         const auto width = static_cast<std::size_t>(job.destination.width);
         // A sprite's outline moves little from one row to the next, so the part of the last row that was drawn
-        // foretells the lines that a row ahead will draw on, and the clear ends are not fetched. Fetched, they are 18%
-        // of the lines under a 256-pixel disc, and crowd out of the nearer caches the lines that are drawn on: the disc
-        // then drew up to 8% slower beside other work on the machine, and as fast when it was quiet.
+        // foretells the lines that a row ahead will draw on, and only those are fetched. Lines fetched beside them, at
+        // the clear sides, cost more than they save: under a 256-pixel disc, where the sides hold 18% of the lines,
+        // fetching the whole row made the disc 2 to 5% slower on a quiet machine and up to 8% slower beside other work,
+        // and fetching a vector more at each side of the part, 12% slower.
         SpanPart drawn{0, width};
         for (int y = 0; y < job.destination.height; ++y) {
             if (kRowsFetchedAhead > 0 && y + kRowsFetchedAhead < job.destination.height)
