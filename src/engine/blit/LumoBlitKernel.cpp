@@ -27,6 +27,14 @@ struct Kernel {
     static constexpr int kRowsFetchedAhead = sizeof(Pixel) == 4 ? 3 : 0;
     static constexpr std::size_t kLineBytes = 64;
 
+    /// Fetches the lines of a row of the destination that hold its pixels from `part.begin` to `part.end`.
+    static void FetchLines(const std::uint8_t* row, SpanPart part) {
+        const auto first = reinterpret_cast<std::uintptr_t>(row + part.begin * sizeof(Pixel)) / kLineBytes * kLineBytes;
+        const auto end = reinterpret_cast<std::uintptr_t>(row + part.end * sizeof(Pixel));
+        for (std::uintptr_t line = first; line < end; line += kLineBytes)
+            hwy::Prefetch(reinterpret_cast<const std::uint8_t*>(line));
+    }
+
     // The descriptions come by value: the compiler must otherwise take every store for a change to them.
     static LUMO_BLIT_LOOP void Run(LumoPixelBuffer source, std::optional<std::uint32_t> key, LumoBlitJob job) {
         const bool keyed = key && *key <= std::numeric_limits<Pixel>::max();
@@ -34,15 +42,19 @@ struct Kernel {
         if constexpr (effect == LumoBlitEffect::Copy)
             if (!keyed) return LumoBlitCopy(source, job);
         const auto width = static_cast<std::size_t>(job.destination.width);
+        // A sprite's outline moves little from one row to the next, so the part of the last row that was drawn
+        // foretells the lines that a row ahead will draw on, and only those are fetched. Lines fetched beside them, at
+        // the clear sides, cost more than they save: under a 256-pixel disc, where the sides hold 18% of the lines,
+        // fetching the whole row made the disc 2 to 5% slower on a quiet machine and up to 8% slower beside other work,
+        // and fetching a vector more at each side of the part, 12% slower.
+        SpanPart drawn{0, width};
         for (int y = 0; y < job.destination.height; ++y) {
-            if (kRowsFetchedAhead > 0 && y + kRowsFetchedAhead < job.destination.height) {
-                const std::uint8_t* const ahead = job.destination.GetRow(y + kRowsFetchedAhead);
-                for (std::size_t at = 0; at < width * sizeof(Pixel); at += kLineBytes) hwy::Prefetch(ahead + at);
-            }
+            if (kRowsFetchedAhead > 0 && y + kRowsFetchedAhead < job.destination.height)
+                FetchLines(job.destination.GetRow(y + kRowsFetchedAhead), drawn);
             const RowPainter<Format, effect> painter(job, y);
             const OpaqueSource<Pixel> row{AsPixels<Pixel>(source.GetRow(job.top + y)) + job.left};
             if (keyed)
-                painter.Paint(KeyedSource<Pixel>{row, static_cast<Pixel>(*key)}, 0, width);
+                drawn = painter.Paint(KeyedSource<Pixel>{row, static_cast<Pixel>(*key)}, 0, width);
             else
                 painter.Paint(row, 0, width);
         }

@@ -295,6 +295,12 @@ constexpr int GetMaskDepth(LumoBlitEffect effect) {
     return effect == LumoBlitEffect::Mask || effect == LumoBlitEffect::MaskBlend ? 1 : 0;
 }
 
+/// Pixels `begin` to `end` of a span.
+struct SpanPart {
+    std::size_t begin;
+    std::size_t end;
+};
+
 /// Draws spans on one row of a job.
 template <class Format, LumoBlitEffect effect>
 class RowPainter {
@@ -307,9 +313,10 @@ public:
           maskLeft_(static_cast<std::size_t>(job.left)),
           level_(static_cast<Pixel>(job.level)) {}
 
-    /// Draws `count` pixels, from pixel `x` of the row on.
+    /// Draws `count` pixels, from pixel `x` of the row on. A span with holes answers the part of it that the steps
+    /// reached, which leaves out the clear ends that were passed over.
     template <class Source>
-    void Paint(const Source& source, std::size_t x, std::size_t count) const {
+    auto Paint(const Source& source, std::size_t x, std::size_t count) const {
         const WholeVector<Pixel> whole;
         if constexpr (effect == LumoBlitEffect::Copy && !Source::kHasHoles && !Source::kKeepsTargetBits) {
             // Writing a pixel twice does no harm here, so the steps at both ends may overlap aligned ones between.
@@ -333,11 +340,13 @@ public:
             while (count - at >= whole.GetCount() && isClear(at)) at += whole.GetCount();
             while (count - at >= whole.GetCount() && isClear(count - whole.GetCount())) count -= whole.GetCount();
         }
+        [[maybe_unused]] const SpanPart reached{at, count};
         for (; at + whole.GetCount() <= count; at += whole.GetCount()) Step(whole, source, at, x + at);
         // Kept apart from the loops: where its addresses were worked out ahead of the rows, they took the registers of
         // a keyed row, which drew 4% slower at 16 bits.
         if (at < count) [[unlikely]]
             Step(PartVector<Pixel>{count - at}, source, at, x + at);
+        if constexpr (Source::kHasHoles) return reached;
     }
 
 private:
