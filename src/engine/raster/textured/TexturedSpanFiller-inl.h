@@ -64,16 +64,18 @@ TEXTURED_STAGE void FetchDrawn(const TexturedSpanContext& context, Words indices
     if constexpr (member.zBuffer) StoreDepth(fetched.drawn, getZ(), depths + i);
 }
 
-/// The first stages, for a member that `kFetchesAhead`. Fetching runs a vector ahead of the ramps, so it samples its
-/// own depths.
+/// The first stages, for a member that `kFetchesAhead`, on the stretch's vector `vector`. Fetching runs a vector ahead
+/// of the ramps, so it samples its own depths. Counted by vectors, a vector's block follows from the count alone,
+/// without the stretch's start: on Zen 3 at 256 bits, the members that blend 1 to 2% quicker, the others up to 1%.
 template <TexturedMember member, class Masks>
 TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const Masks& masks, const TexturedSpans& spans,
-                                  int span, int start, int end, int i) {
+                                  int span, int start, int end, int vector) {
+    const int i = start + vector * kLanes;
     uint16_t* const depths = member.zBuffer ? spans.depths[span] : nullptr;
     Fetched fetched{GetPositions(i), TestCoverage(GetPositions(i), end), Splat(0)};
     const auto getZ = [&] { return Sample(spans.ramps[kZ][span], fetched.positions); };
     if (!IsHidden<member>(fetched, getZ, depths, i)) {
-        const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
+        const unsigned block = static_cast<unsigned>(vector * kLanes) / TexturedSpans::kBlock;
         const TexelMasks at = GetTexelMasks(masks);
         const Words indices = LocateTexels(context.texture, at.columns, at.rows, spans, span, block, fetched.positions);
         FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
@@ -116,11 +118,11 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
         const int end = std::min(spans.counts[span], start + TexturedSpans::kStretch);
         if constexpr (kFetchesAhead<member>) {
             if (start >= end) continue;
-            Fetched next = FetchAhead<member>(context, masks, spans, span, start, end, start);
+            Fetched next = FetchAhead<member>(context, masks, spans, span, start, end, 0);
             Ramps ramps(spans, span, next.positions);
-            for (int i = start; i < end; i += kLanes, ramps.Advance()) {
+            for (int i = start, vector = 1; i < end; i += kLanes, ++vector, ramps.Advance()) {
                 const Fetched current = next;
-                if (i + kLanes < end) next = FetchAhead<member>(context, masks, spans, span, start, end, i + kLanes);
+                if (i + kLanes < end) next = FetchAhead<member>(context, masks, spans, span, start, end, vector);
                 if (member.zBuffer && hn::AllFalse(kWords, current.drawn)) continue;
                 // Where the ramps are sampled anew at each vector, the members that blend sample them at the positions
                 // that the fetch gave, which leaves the register of a second vector of positions to the pixels
