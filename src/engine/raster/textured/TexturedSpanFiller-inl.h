@@ -91,10 +91,11 @@ TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps
         using Format = PixelFormat<member.format>;
         const Colors colors = ShadeColors<member>(context, ramps, fetched.texels, hn::PromoteTo(kWords, behind), to);
         if (hn::AllTrue(kWords, fetched.drawn)) {
-            Format::StorePacked(context.target, colors, to);
+            Format::template StorePacked<kCellsOnTop<member>>(context.target, colors, to);
         } else {
             const auto drawn = hn::MaskFromVec(hn::TruncateTo(kBytes, hn::VecFromMask(kWords, fetched.drawn)));
-            hn::StoreU(hn::IfThenElse(drawn, Format::PackBytes(context.target, colors), behind), kBytes, to);
+            const Bytes packed = Format::template PackBytes<kCellsOnTop<member>>(context.target, colors);
+            hn::StoreU(hn::IfThenElse(drawn, packed, behind), kBytes, to);
         }
     } else {
         const Words behind = LoadWidened(to);
