@@ -37,6 +37,8 @@ inline constexpr hn::RebindToSigned<decltype(kWords)> kSignedWords;
 inline constexpr int kLanes = static_cast<int>(hn::MaxLanes(kWords));
 using Words = hn::Vec<decltype(kWords)>;
 using Mask = hn::Mask<decltype(kWords)>;
+/// The tag of `Words`, for the stages that are templates of it (see `IlluminateIn16BitLanes`).
+using WordsTag = std::remove_const_t<decltype(kWords)>;
 
 HWY_INLINE Words Splat(uint32_t value) { return hn::Set(kWords, value); }
 HWY_INLINE auto AsSigned(Words words) { return hn::BitCast(kSignedWords, words); }

@@ -61,10 +61,22 @@ struct PixelFormat<TexturedFormat::Indexed8> {
     static const uint8_t* GetCube(const Target& target) { return static_cast<const uint8_t*>(target.inverseCube); }
     /// The 5-5-5 table is the cube spread over the colours that each of its cells covers, so the cube, which is an
     /// eighth of its size and stays in the nearest cache, gives the same index.
+    /// With `onTop`, each channel is in the upper 16 bits of its lane, above 16 bits of no meaning, and the cells are
+    /// put together there in 16-bit lanes and moved down once, which saves moving each channel down.
+    template <bool onTop = false, class Wide = WordsTag>
     static TEXTURED_STAGE Words GetCells(Colors colors) {
-        const Words even = Splat(0x1E);
-        return hn::ShiftLeft<7>(colors.red & even) | hn::ShiftLeft<3>(colors.green & even) |
-               hn::ShiftRight<1>(colors.blue);
+        if constexpr (onTop) {
+            constexpr hn::Repartition<uint16_t, Wide> kNarrow;
+            const auto even = hn::Set(kNarrow, 0x1E);
+            const auto narrow = [&](Words channel) { return hn::BitCast(kNarrow, channel); };
+            const auto cells = hn::ShiftLeft<7>(narrow(colors.red) & even) |
+                               hn::ShiftLeft<3>(narrow(colors.green) & even) | hn::ShiftRight<1>(narrow(colors.blue));
+            return hn::ShiftRight<16>(hn::BitCast(kWords, cells));
+        } else {
+            const Words even = Splat(0x1E);
+            return hn::ShiftLeft<7>(colors.red & even) | hn::ShiftLeft<3>(colors.green & even) |
+                   hn::ShiftRight<1>(colors.blue);
+        }
     }
     static TEXTURED_STAGE Colors FromEntries(Words entries) {
         return {Field<0, 5>(entries), Field<8, 5>(entries), Field<16, 5>(entries)};
@@ -100,16 +112,18 @@ struct PixelFormat<TexturedFormat::Indexed8> {
         return FromLanes([&](int lane) { return palette[paletteIndices[lane]]; });
     }
 
+    template <bool onTop = false>
     static TEXTURED_STAGE Bytes PackBytes(const Target& target, Colors colors) {
         const auto* cube = GetCube(target);
-        const Lanes lanes(GetCells(colors));
+        const Lanes lanes(GetCells<onTop>(colors));
         return FromLanesAsIs([&](int lane) { return cube[lanes[lane]]; });
     }
     /// Packs the colours of every lane into the pixels at `to`, one by one, which costs less than putting them
     /// together in a vector.
+    template <bool onTop = false>
     static TEXTURED_STAGE void StorePacked(const Target& target, Colors colors, Pixel* to) {
         const auto* cube = GetCube(target);
-        const Lanes lanes(GetCells(colors));
+        const Lanes lanes(GetCells<onTop>(colors));
 #pragma GCC unroll 16
         for (int lane = 0; lane < kLanes; ++lane) to[lane] = cube[lanes[lane]];
     }

@@ -64,16 +64,16 @@ TEXTURED_STAGE void FetchDrawn(const TexturedSpanContext& context, Words indices
     if constexpr (member.zBuffer) StoreDepth(fetched.drawn, getZ(), depths + i);
 }
 
-/// The first stages, for a member that `kFetchesAhead`. Fetching runs a vector ahead of the ramps, so it samples its
-/// own depths.
+/// The first stages, for a member that `kFetchesAhead`, on the stretch's vector `vector`, which starts in its block
+/// `block`. Fetching runs a vector ahead of the ramps, so it samples its own depths.
 template <TexturedMember member, class Masks>
 TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const Masks& masks, const TexturedSpans& spans,
-                                  int span, int start, int end, int i) {
+                                  int span, int start, int end, int vector, unsigned block) {
+    const int i = start + vector * kLanes;
     uint16_t* const depths = member.zBuffer ? spans.depths[span] : nullptr;
     Fetched fetched{GetPositions(i), TestCoverage(GetPositions(i), end), Splat(0)};
     const auto getZ = [&] { return Sample(spans.ramps[kZ][span], fetched.positions); };
     if (!IsHidden<member>(fetched, getZ, depths, i)) {
-        const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
         const TexelMasks at = GetTexelMasks(masks);
         const Words indices = LocateTexels(context.texture, at.columns, at.rows, spans, span, block, fetched.positions);
         FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
@@ -89,10 +89,11 @@ TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps
         using Format = PixelFormat<member.format>;
         const Colors colors = ShadeColors<member>(context, ramps, fetched.texels, hn::PromoteTo(kWords, behind), to);
         if (hn::AllTrue(kWords, fetched.drawn)) {
-            Format::StorePacked(context.target, colors, to);
+            Format::template StorePacked<kCellsOnTop<member>>(context.target, colors, to);
         } else {
             const auto drawn = hn::MaskFromVec(hn::TruncateTo(kBytes, hn::VecFromMask(kWords, fetched.drawn)));
-            hn::StoreU(hn::IfThenElse(drawn, Format::PackBytes(context.target, colors), behind), kBytes, to);
+            const Bytes packed = Format::template PackBytes<kCellsOnTop<member>>(context.target, colors);
+            hn::StoreU(hn::IfThenElse(drawn, packed, behind), kBytes, to);
         }
     } else {
         const Words behind = LoadWidened(to);
@@ -116,11 +117,22 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
         const int end = std::min(spans.counts[span], start + TexturedSpans::kStretch);
         if constexpr (kFetchesAhead<member>) {
             if (start >= end) continue;
-            Fetched next = FetchAhead<member>(context, masks, spans, span, start, end, start);
+            // The batch asked for a row's first pixel and depth; a span that reaches the next line of either would
+            // wait for it. On Zen 3, 1 to 3% quicker at 2,048 pixels and at 128 bits, within 1% either way otherwise.
+            __builtin_prefetch(pixels + end - 1);
+            if constexpr (member.zBuffer) __builtin_prefetch(depths + end - 1);
+            Fetched next = FetchAhead<member>(context, masks, spans, span, start, end, 0, 0);
             Ramps ramps(spans, span, next.positions);
-            for (int i = start; i < end; i += kLanes, ramps.Advance()) {
+            // The next vector and its block are counted apart from the pixels. Where a vector holds whole blocks, the
+            // block is counted on its own, and its ramps are then read through a pointer that moves on: derived from
+            // the pixel at each vector, it cost on Zen 3 at 256 bits 4 to 6% for the opaque members, 2% for the others.
+            constexpr unsigned kBlocksPerVector = kLanes / TexturedSpans::kBlock;
+            unsigned block = kBlocksPerVector;
+            for (int i = start, vector = 1; i < end; i += kLanes, ++vector, ramps.Advance()) {
                 const Fetched current = next;
-                if (i + kLanes < end) next = FetchAhead<member>(context, masks, spans, span, start, end, i + kLanes);
+                if constexpr (kBlocksPerVector == 0) block = vector * kLanes / TexturedSpans::kBlock;
+                if (i + kLanes < end) next = FetchAhead<member>(context, masks, spans, span, start, end, vector, block);
+                block += kBlocksPerVector;
                 if (member.zBuffer && hn::AllFalse(kWords, current.drawn)) continue;
                 // Where the ramps are sampled anew at each vector, the members that blend sample them at the positions
                 // that the fetch gave, which leaves the register of a second vector of positions to the pixels
