@@ -295,9 +295,9 @@ inline constexpr bool kHalfOnPixels =
 /// Whether the lit colours go into the inverse cube as `IlluminateIn16BitLanes` leaves them `onTop`, since no stage
 /// follows the light: two shifts fewer a vector, on Zen 3 up to 1% quicker.
 template <TexturedMember member>
-inline constexpr bool kCellsOnTop = kIn16BitLanes<member> && member.format == TexturedFormat::Indexed8 &&
-                                    member.lighting == TexturedLighting::Gouraud &&
-                                    member.transparency == TexturedTransparency::Opaque && !member.fog;
+inline constexpr bool kCellsOnTop = (member.format == TexturedFormat::Indexed8) && kIn16BitLanes<member> &&
+                                    (member.lighting == TexturedLighting::Gouraud) &&
+                                    (member.transparency == TexturedTransparency::Opaque) && !member.fog;
 
 /// Where no stage needs its channels a texel stays whole, with its own palette index or all six bits of its green.
 template <TexturedMember member>
