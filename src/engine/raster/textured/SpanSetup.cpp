@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 #define HWY_TARGET_INCLUDE "engine/raster/textured/SpanSetup.cpp"
@@ -9,6 +10,7 @@
 #include <hwy/highway.h>
 
 #include "engine/blit/LumoVectorAbilities-inl.h"
+#include "engine/raster/textured/TexturedMember.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace textured::HWY_NAMESPACE {
@@ -102,6 +104,29 @@ private:
     WideDoubles<D> reciprocals_;
 };
 
+/// Divides the differences of light levels as `Divisors` does, but in lanes of floats, which are twice as many and
+/// divide in one instruction. A level has at most 8 bits above its fraction, and a ramp down an edge stays between its
+/// ends, so a difference a lies below 2^24 in magnitude and is a float exactly, as is a count b up to 2^24. Then the
+/// correctly rounded a / b never reaches the integer n above a quotient n - k / b: rounding moves it by at most
+/// a / b x 2^-24, less than k / b. A count too large to be a float exactly exceeds every dividend, and the quotient
+/// stays below 1.
+static_assert(kLevelBits + ChannelBits(TexturedFormat::Rgb32) <= std::numeric_limits<float>::digits);
+
+template <class D>
+class LevelDivisors {
+public:
+    HWY_INLINE explicit LevelDivisors(hn::Vec<D> divisors)
+        : counts_(hn::ConvertTo(kFloats, hn::IfThenElse(divisors == SplatInt<D>(0), SplatInt<D>(1), divisors))) {}
+
+    HWY_INLINE hn::Vec<D> Divide(hn::Vec<D> dividends) const {
+        return TruncateWithin32Bits(D(), hn::ConvertTo(kFloats, dividends) / counts_);
+    }
+
+private:
+    static constexpr hn::Rebind<float, D> kFloats{};
+    hn::Vec<decltype(kFloats)> counts_;
+};
+
 /// A `Ramp` in each lane.
 template <class D>
 struct LaneRamps {
@@ -187,7 +212,9 @@ template <size_t quantities, bool leftHasTwo, bool rightHasTwo>
 void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
     using D = decltype(kWideInts);
     for (int span = first; span < spans.size; span += kLanes<D>) {
-        const Divisors<D> counts(hn::LoadU(D(), &spans.counts[span]));
+        const auto pixels = hn::LoadU(D(), &spans.counts[span]);
+        const Divisors<D> counts(pixels);
+        const LevelDivisors<D> levelCounts(pixels);
         const auto rows = hn::Iota(D(), 0) + SplatInt<D>(firstRow + span);
         const LaneSide<D, leftHasTwo> leftSide(left, rows);
         const LaneSide<D, rightHasTwo> rightSide(right, rows);
@@ -195,8 +222,9 @@ void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow, const Side
         for (size_t quantity = 0; quantity < quantities; ++quantity) {
             const auto from = leftSide.At(quantity);
             const auto to = rightSide.At(quantity);
-            const auto steps =
-                quantity == kZ ? counts.DivideWide(SubtractDepths<D>(to, from)) : counts.Divide(to - from);
+            const auto steps = quantity == kZ      ? counts.DivideWide(SubtractDepths<D>(to, from))
+                               : quantity >= kLight ? levelCounts.Divide(to - from)
+                                                    : counts.Divide(to - from);
             LaneRamps<D>{from, steps}.Store(spans.ramps[quantity], span);
         }
     }
