@@ -173,6 +173,12 @@ HWY_INLINE TexelPoints<D> Project(const TexturedSpans& spans, int span, hn::Vec<
     return {hn::ShiftLeft<kTexelBits - kQuotientBits>(columns), hn::ShiftLeft<kTexelBits - kQuotientBits>(rows)};
 }
 
+/// Where a vector is a single block of 16 bytes, a side with two edges reads both edges' ramps of a quantity into one
+/// vector, and a byte shuffle picks each lane's value and step from it, in place of four broadcasts and two choices.
+/// Wider vectors shuffle within each block, and would first have to copy the pair into every block.
+template <class D>
+constexpr bool kPicksFromOnePair = hn::MaxLanes(D()) * sizeof(int32_t) == 16;
+
 /// One side's edge on each lane's row, and the row counted from that edge's first one. A side that has only one edge
 /// on the rows at hand leads with it, and chooses nothing.
 template <class D, bool twoEdges>
@@ -184,6 +190,11 @@ public:
             upper_ = laneRows < SplatInt<D>(side.middleRow);
             rows_ =
                 laneRows - hn::IfThenElse(upper_, SplatInt<D>(side.upper.firstRow), SplatInt<D>(side.lower.firstRow));
+            // The bytes of a lane's value in the pair, the upper edge's ramp followed by the lower one's; its step's
+            // follow them.
+            constexpr int32_t kAboveValue = 0x03020100, kBelowValue = 0x0B0A0908, kToStep = 0x04040404;
+            pickValues_ = hn::IfThenElse(upper_, SplatInt<D>(kAboveValue), SplatInt<D>(kBelowValue));
+            pickSteps_ = pickValues_ + SplatInt<D>(kToStep);
         } else {
             rows_ = laneRows - SplatInt<D>(side.upper.firstRow);
         }
@@ -193,6 +204,13 @@ public:
         const Ramp& above = above_[quantity];
         if constexpr (!twoEdges) return LaneRamps<D>::Of(above).At(rows_);
         const Ramp& below = below_[quantity];
+        if constexpr (kPicksFromOnePair<D>) {
+            const hn::Half<D> ramp;
+            const auto pair = Combine(D(), hn::LoadU(ramp, reinterpret_cast<const int32_t*>(&below)),
+                                          hn::LoadU(ramp, reinterpret_cast<const int32_t*>(&above)));
+            return LaneRamps<D>{hn::TableLookupBytes(pair, pickValues_), hn::TableLookupBytes(pair, pickSteps_)}.At(
+                rows_);
+        }
         const LaneRamps<D> ramps{hn::IfThenElse(upper_, SplatInt<D>(above.value), SplatInt<D>(below.value)),
                                  hn::IfThenElse(upper_, SplatInt<D>(above.step), SplatInt<D>(below.step))};
         return ramps.At(rows_);
@@ -204,6 +222,7 @@ private:
     const Ramp* below_;
     hn::Mask<D> upper_;
     hn::Vec<D> rows_;
+    hn::Vec<D> pickValues_, pickSteps_;
 };
 
 /// With the number of quantities known, their loop unrolls and only the depth's takes the wide division. A row has
