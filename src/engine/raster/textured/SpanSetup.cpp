@@ -173,9 +173,10 @@ HWY_INLINE TexelPoints<D> Project(const TexturedSpans& spans, int span, hn::Vec<
     return {hn::ShiftLeft<kTexelBits - kQuotientBits>(columns), hn::ShiftLeft<kTexelBits - kQuotientBits>(rows)};
 }
 
-/// Where a vector is a single block of 16 bytes, a side with two edges reads both edges' ramps of a quantity into one
-/// vector, and a byte shuffle picks each lane's value and step from it, in place of four broadcasts and two choices.
-/// Wider vectors shuffle within each block, and would first have to copy the pair into every block.
+/// Where a vector is a single block of 16 bytes, a side reads a quantity's ramp into one vector, or both its edges'
+/// ramps, and shuffles each lane's value and step out of it: with two edges, a byte shuffle does in place of four
+/// broadcasts and two choices. Wider vectors shuffle within each block, and would first have to copy the pair into
+/// every block. On Zen 3 at 128 bits, 50-pixel Gouraud triangles were so 4 to 7% quicker and the mesh 4%.
 template <class D>
 constexpr bool kPicksFromOnePair = hn::MaxLanes(D()) * sizeof(int32_t) == 16;
 
@@ -202,18 +203,23 @@ public:
 
     HWY_INLINE hn::Vec<D> At(size_t quantity) const {
         const Ramp& above = above_[quantity];
-        if constexpr (!twoEdges) return LaneRamps<D>::Of(above).At(rows_);
         const Ramp& below = below_[quantity];
         if constexpr (kPicksFromOnePair<D>) {
             const hn::Half<D> ramp;
-            const auto pair = Combine(D(), hn::LoadU(ramp, reinterpret_cast<const int32_t*>(&below)),
-                                          hn::LoadU(ramp, reinterpret_cast<const int32_t*>(&above)));
+            const auto upper = hn::LoadU(ramp, reinterpret_cast<const int32_t*>(&above));
+            if constexpr (!twoEdges) {
+                const auto pair = ZeroExtendVector(D(), upper);
+                return LaneRamps<D>{hn::Broadcast<0>(pair), hn::Broadcast<1>(pair)}.At(rows_);
+            }
+            const auto pair = Combine(D(), hn::LoadU(ramp, reinterpret_cast<const int32_t*>(&below)), upper);
             return LaneRamps<D>{hn::TableLookupBytes(pair, pickValues_), hn::TableLookupBytes(pair, pickSteps_)}.At(
                 rows_);
+        } else {
+            if constexpr (!twoEdges) return LaneRamps<D>::Of(above).At(rows_);
+            const LaneRamps<D> ramps{hn::IfThenElse(upper_, SplatInt<D>(above.value), SplatInt<D>(below.value)),
+                                     hn::IfThenElse(upper_, SplatInt<D>(above.step), SplatInt<D>(below.step))};
+            return ramps.At(rows_);
         }
-        const LaneRamps<D> ramps{hn::IfThenElse(upper_, SplatInt<D>(above.value), SplatInt<D>(below.value)),
-                                 hn::IfThenElse(upper_, SplatInt<D>(above.step), SplatInt<D>(below.step))};
-        return ramps.At(rows_);
     }
 
 private:
