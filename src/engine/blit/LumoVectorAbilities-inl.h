@@ -24,22 +24,28 @@ inline constexpr bool kBroadcastsLoads = HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2;
 /// which take fewer cycles than a 32-bit multiply.
 inline constexpr bool kMultiplies16BitLanes = HWY_ARCH_X86 && HWY_TARGET <= HWY_SSE4;
 
-/// Doubles truncate toward zero into 32-bit lanes in one instruction, which a demotion follows only after clamping them
-/// to the greatest 32-bit integer: an instruction more on a chain of a few. A lane beyond 32 bits would be undefined.
-inline constexpr bool kTruncatesDoublesUnclamped = HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_AVX2;
+/// Doubles and floats truncate toward zero into 32-bit lanes in one instruction, which a demotion or a conversion
+/// follows only after clamping them to the greatest 32-bit integer: an instruction or two more on a chain of a few. A
+/// lane beyond 32 bits would be undefined.
+inline constexpr bool kTruncatesUnclamped = HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_AVX2;
 
 #if HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_AVX2
 HWY_INLINE __m128i TruncateUnclamped(__m128d wholes) { return _mm_cvttpd_epi32(wholes); }
+HWY_INLINE __m128i TruncateUnclamped(__m128 wholes) { return _mm_cvttps_epi32(wholes); }
 #endif
 #if HWY_TARGET == HWY_AVX2
 HWY_INLINE __m128i TruncateUnclamped(__m256d wholes) { return _mm256_cvttpd_epi32(wholes); }
+HWY_INLINE __m256i TruncateUnclamped(__m256 wholes) { return _mm256_cvttps_epi32(wholes); }
 #endif
 
-/// Doubles whose whole parts fit 32 bits, truncated toward zero into the lanes of `ints`, alike on every target.
-template <class DInts, class Doubles>
-HWY_INLINE hwy::HWY_NAMESPACE::Vec<DInts> TruncateWithin32Bits(DInts ints, Doubles wholes) {
-    if constexpr (kTruncatesDoublesUnclamped) {
+/// Doubles or floats whose whole parts fit 32 bits, truncated toward zero into the lanes of `ints`, alike on every
+/// target.
+template <class DInts, class Wholes>
+HWY_INLINE hwy::HWY_NAMESPACE::Vec<DInts> TruncateWithin32Bits(DInts ints, Wholes wholes) {
+    if constexpr (kTruncatesUnclamped) {
         return hwy::HWY_NAMESPACE::Vec<DInts>{TruncateUnclamped(wholes.raw)};
+    } else if constexpr (sizeof(hwy::HWY_NAMESPACE::TFromV<Wholes>) == sizeof(int32_t)) {
+        return hwy::HWY_NAMESPACE::ConvertTo(ints, wholes);
     } else {
         return hwy::HWY_NAMESPACE::DemoteTo(ints, wholes);
     }

@@ -108,7 +108,8 @@ TEXTURED_STAGE Mask TestKey(Mask drawn, Words texels, uint32_t key) { return hn:
 
 /// The ramps that a member samples at every pixel of a span, its depth and its light levels, at the current vector of
 /// positions. Where a broadcast from memory is a single load, sampling anew at each vector costs least; without, two
-/// registers a ramp do, with an add in place of the multiply. Sums wrap, so both give the same values.
+/// registers a ramp do, with an add, or a shift and an add, in place of the multiply. Sums wrap, so both give the same
+/// values.
 class SampledRamps {
 public:
     TEXTURED_STAGE SampledRamps(const TexturedSpans& spans, int span, Words positions)
@@ -129,7 +130,8 @@ public:
     TEXTURED_STAGE WalkedRamps(const TexturedSpans& spans, int span, Words positions) {
         ForEach([&](Walk& walk, size_t quantity) {
             const Ramp ramp = spans.ramps[quantity][span];
-            walk = {Sample(ramp, positions), Splat(ramp.step * static_cast<uint32_t>(kLanes))};
+            const Words steps = Splat(ramp.step);
+            walk = {Splat(ramp.value) + steps * positions, kKeepsSteps ? steps : hn::ShiftLeft<kLaneBits>(steps)};
         });
     }
 
@@ -137,15 +139,24 @@ public:
         return quantity == kZ ? z_.values : levels_[quantity - kLight].values;
     }
     TEXTURED_STAGE void Advance() {
-        ForEach([](Walk& walk, size_t) { walk.values += walk.stride; });
+        ForEach([](Walk& walk, size_t) {
+            walk.values += kKeepsSteps ? hn::ShiftLeft<kLaneBits>(walk.increment) : walk.increment;
+        });
     }
 
 private:
     static constexpr size_t kLevels = levels ? kLightChannels : 0;
 
+    static constexpr int kLaneBits = std::countr_zero(static_cast<unsigned>(kLanes));
+    static_assert(std::has_single_bit(static_cast<unsigned>(kLanes)));
+    /// Whether a walk keeps its ramp's steps, and shifts them into its stride at each vector, rather than keep the
+    /// stride. On Zen 3 at 128 bits, that made 50-pixel Gouraud triangles 1 to 3% quicker and 2,048-pixel ones 1 to 2%,
+    /// but plain members, which walk only their depth, up to 4% slower.
+    static constexpr bool kKeepsSteps = levels;
+
     struct Walk {
         Words values;
-        Words stride;
+        Words increment;  ///< The steps or the stride.
     };
 
     /// Visits each walk with its `Quantity`, unrolled, so that the walks can stay in registers.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 #define HWY_TARGET_INCLUDE "engine/raster/textured/SpanSetup.cpp"
@@ -9,6 +10,7 @@
 #include <hwy/highway.h>
 
 #include "engine/blit/LumoVectorAbilities-inl.h"
+#include "engine/raster/textured/TexturedMember.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace textured::HWY_NAMESPACE {
@@ -102,6 +104,29 @@ private:
     WideDoubles<D> reciprocals_;
 };
 
+/// Divides the differences of light levels as `Divisors` does, but in lanes of floats, which are twice as many and
+/// divide in one instruction. A level has at most 8 bits above its fraction, and a ramp down an edge stays between its
+/// ends, so a difference a lies below 2^24 in magnitude and is a float exactly, as is a count b up to 2^24. Then the
+/// correctly rounded a / b never reaches the integer n above a quotient n - k / b: rounding moves it by at most
+/// a / b x 2^-24, less than k / b. A count too large to be a float exactly exceeds every dividend, and the quotient
+/// stays below 1.
+static_assert(kLevelBits + ChannelBits(TexturedFormat::Rgb32) <= std::numeric_limits<float>::digits);
+
+template <class D>
+class LevelDivisors {
+public:
+    HWY_INLINE explicit LevelDivisors(hn::Vec<D> divisors)
+        : counts_(hn::ConvertTo(kFloats, hn::IfThenElse(divisors == SplatInt<D>(0), SplatInt<D>(1), divisors))) {}
+
+    HWY_INLINE hn::Vec<D> Divide(hn::Vec<D> dividends) const {
+        return TruncateWithin32Bits(D(), hn::ConvertTo(kFloats, dividends) / counts_);
+    }
+
+private:
+    static constexpr hn::Rebind<float, D> kFloats{};
+    hn::Vec<decltype(kFloats)> counts_;
+};
+
 /// A `Ramp` in each lane.
 template <class D>
 struct LaneRamps {
@@ -148,6 +173,13 @@ HWY_INLINE TexelPoints<D> Project(const TexturedSpans& spans, int span, hn::Vec<
     return {hn::ShiftLeft<kTexelBits - kQuotientBits>(columns), hn::ShiftLeft<kTexelBits - kQuotientBits>(rows)};
 }
 
+/// Where a vector is a single block of 16 bytes, a side reads a quantity's ramp into one vector, or both its edges'
+/// ramps, and shuffles each lane's value and step out of it: with two edges, a byte shuffle does in place of four
+/// broadcasts and two choices. Wider vectors shuffle within each block, and would first have to copy the pair into
+/// every block. On Zen 3 at 128 bits, 50-pixel Gouraud triangles were so 4 to 7% quicker and the mesh 4%.
+template <class D>
+constexpr bool kPicksFromOnePair = hn::MaxLanes(D()) * sizeof(int32_t) == 16;
+
 /// One side's edge on each lane's row, and the row counted from that edge's first one. A side that has only one edge
 /// on the rows at hand leads with it, and chooses nothing.
 template <class D, bool twoEdges>
@@ -159,6 +191,11 @@ public:
             upper_ = laneRows < SplatInt<D>(side.middleRow);
             rows_ =
                 laneRows - hn::IfThenElse(upper_, SplatInt<D>(side.upper.firstRow), SplatInt<D>(side.lower.firstRow));
+            // The bytes of a lane's value in the pair, the upper edge's ramp followed by the lower one's; its step's
+            // follow them.
+            constexpr int32_t kAboveValue = 0x03020100, kBelowValue = 0x0B0A0908, kToStep = 0x04040404;
+            pickValues_ = hn::IfThenElse(upper_, SplatInt<D>(kAboveValue), SplatInt<D>(kBelowValue));
+            pickSteps_ = pickValues_ + SplatInt<D>(kToStep);
         } else {
             rows_ = laneRows - SplatInt<D>(side.upper.firstRow);
         }
@@ -166,11 +203,23 @@ public:
 
     HWY_INLINE hn::Vec<D> At(size_t quantity) const {
         const Ramp& above = above_[quantity];
-        if constexpr (!twoEdges) return LaneRamps<D>::Of(above).At(rows_);
         const Ramp& below = below_[quantity];
-        const LaneRamps<D> ramps{hn::IfThenElse(upper_, SplatInt<D>(above.value), SplatInt<D>(below.value)),
-                                 hn::IfThenElse(upper_, SplatInt<D>(above.step), SplatInt<D>(below.step))};
-        return ramps.At(rows_);
+        if constexpr (kPicksFromOnePair<D>) {
+            const hn::Half<D> ramp;
+            const auto upper = hn::LoadU(ramp, reinterpret_cast<const int32_t*>(&above));
+            if constexpr (!twoEdges) {
+                const auto pair = ZeroExtendVector(D(), upper);
+                return LaneRamps<D>{hn::Broadcast<0>(pair), hn::Broadcast<1>(pair)}.At(rows_);
+            }
+            const auto pair = Combine(D(), hn::LoadU(ramp, reinterpret_cast<const int32_t*>(&below)), upper);
+            return LaneRamps<D>{hn::TableLookupBytes(pair, pickValues_), hn::TableLookupBytes(pair, pickSteps_)}.At(
+                rows_);
+        } else {
+            if constexpr (!twoEdges) return LaneRamps<D>::Of(above).At(rows_);
+            const LaneRamps<D> ramps{hn::IfThenElse(upper_, SplatInt<D>(above.value), SplatInt<D>(below.value)),
+                                     hn::IfThenElse(upper_, SplatInt<D>(above.step), SplatInt<D>(below.step))};
+            return ramps.At(rows_);
+        }
     }
 
 private:
@@ -179,6 +228,7 @@ private:
     const Ramp* below_;
     hn::Mask<D> upper_;
     hn::Vec<D> rows_;
+    hn::Vec<D> pickValues_, pickSteps_;
 };
 
 /// With the number of quantities known, their loop unrolls and only the depth's takes the wide division. A row has
@@ -187,7 +237,9 @@ template <size_t quantities, bool leftHasTwo, bool rightHasTwo>
 void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
     using D = decltype(kWideInts);
     for (int span = first; span < spans.size; span += kLanes<D>) {
-        const Divisors<D> counts(hn::LoadU(D(), &spans.counts[span]));
+        const auto pixels = hn::LoadU(D(), &spans.counts[span]);
+        const Divisors<D> counts(pixels);
+        const LevelDivisors<D> levelCounts(pixels);
         const auto rows = hn::Iota(D(), 0) + SplatInt<D>(firstRow + span);
         const LaneSide<D, leftHasTwo> leftSide(left, rows);
         const LaneSide<D, rightHasTwo> rightSide(right, rows);
@@ -195,8 +247,9 @@ void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow, const Side
         for (size_t quantity = 0; quantity < quantities; ++quantity) {
             const auto from = leftSide.At(quantity);
             const auto to = rightSide.At(quantity);
-            const auto steps =
-                quantity == kZ ? counts.DivideWide(SubtractDepths<D>(to, from)) : counts.Divide(to - from);
+            const auto steps = quantity == kZ      ? counts.DivideWide(SubtractDepths<D>(to, from))
+                               : quantity >= kLight ? levelCounts.Divide(to - from)
+                                                    : counts.Divide(to - from);
             LaneRamps<D>{from, steps}.Store(spans.ramps[quantity], span);
         }
     }
