@@ -247,7 +247,7 @@ void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow, const Side
         for (size_t quantity = 0; quantity < quantities; ++quantity) {
             const auto from = leftSide.At(quantity);
             const auto to = rightSide.At(quantity);
-            const auto steps = quantity == kZ      ? counts.DivideWide(SubtractDepths<D>(to, from))
+            const auto steps = quantity == kZ       ? counts.DivideWide(SubtractDepths<D>(to, from))
                                : quantity >= kLight ? levelCounts.Divide(to - from)
                                                     : counts.Divide(to - from);
             LaneRamps<D>{from, steps}.Store(spans.ramps[quantity], span);
