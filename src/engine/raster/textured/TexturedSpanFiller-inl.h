@@ -21,7 +21,12 @@ namespace textured::HWY_NAMESPACE {
 /// the palette reads them from their row and the cube gives bytes. At 128 bits and 2,048 or 20,000 pixels, fetching
 /// two vectors ahead was up to 3% slower, and walking the texel sums of the opaque ones 5% slower. At 256 bits,
 /// fetching the first vector of the next span in the last of the one before was 3% slower, and one fetch run through
-/// the vectors of all the spans, past the branches that end them, 16% slower.
+/// the vectors of all the spans, past the branches that end them, 16% slower. Also at 256 bits, for the opaque ones at
+/// 2,048 and 20,000 pixels: holding the light's and the cube's constants in registers through every span, which the
+/// compiler makes anew before each, was 2 to 3.5% slower; one place in the loop that fetches every vector, the first
+/// painted in the pass after it, 3% slower; two vectors that take turns as the one fetched and the one painted, which
+/// saves copying one into the other, 5% slower; and each lane's place in its block as a constant, since a stretch
+/// starts on a block, at most 0.6% quicker, and up to 3% slower for those that blend.
 template <TexturedMember member>
 inline constexpr bool kFetchesAhead = (member.format == TexturedFormat::Indexed8) &&
                                       (member.lighting == TexturedLighting::Gouraud);
