@@ -106,6 +106,25 @@ TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps
     }
 }
 
+/// Fills the span `span`, from `start` to `end`, a vector at a time, with its ramps taken by `Ramps`. A stage, since a
+/// lambda over the loop is not melted into the filler: on Zen 3 at 128 bits, that made the members 1 to 26% slower.
+template <TexturedMember member, class Ramps, class Pixel>
+TEXTURED_STAGE void FillSpan(const TexturedSpanContext& context, const TexturedSpans& spans, int span, int start,
+                             int end, Pixel* pixels, [[maybe_unused]] uint16_t* depths) {
+    Words positions = GetPositions(start);
+    Ramps ramps(spans, span, positions);
+    TexelWalk<member.lighting == TexturedLighting::Gouraud && member.transparency != TexturedTransparency::Blend>
+        texels;
+    for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance()) {
+        Fetched fetched{positions, TestCoverage(positions, end), Splat(0)};
+        const auto getZ = [&] { return ramps.Get(kZ); };
+        if (IsHidden<member>(fetched, getZ, depths, i)) continue;
+        const Words indices = texels.Locate(context.texture, spans, span, start, i, positions);
+        FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
+        Paint<member>(context, ramps, fetched, pixels + i);
+    }
+}
+
 /// The inner loop of every member: a vector of pixels at a time, through the stages that the member has.
 template <TexturedMember member>
 void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& spans, int start) {
@@ -148,19 +167,13 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
                     Paint<member>(context, ramps, current, pixels + i);
             }
         } else {
-            Words positions = GetPositions(start);
-            Ramps ramps(spans, span, positions);
-            TexelWalk<member.lighting == TexturedLighting::Gouraud &&
-                      member.transparency != TexturedTransparency::Blend>
-                texels;
-            for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance()) {
-                Fetched fetched{positions, TestCoverage(positions, end), Splat(0)};
-                const auto getZ = [&] { return ramps.Get(kZ); };
-                if (IsHidden<member>(fetched, getZ, depths, i)) continue;
-                const Words indices = texels.Locate(context.texture, spans, span, start, i, positions);
-                FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
-                Paint<member>(context, ramps, fetched, pixels + i);
+            if constexpr (kSamplesShortSpans<member.lighting == TexturedLighting::Gouraud>) {
+                if (end - start <= kSampledSpan) {
+                    FillSpan<member, SampledRamps>(context, spans, span, start, end, pixels, depths);
+                    continue;
+                }
             }
+            FillSpan<member, Ramps>(context, spans, span, start, end, pixels, depths);
         }
     }
 }
