@@ -258,8 +258,9 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Ramps
 }
 
 // 5-bit channels, of 16-bit pixels and of an 8-bit target's palette, leave room to multiply them in 16-bit lanes, two
-// to each word, which is quicker where `kMultiplies16BitLanes`. The stages that do are templates of the lanes' tag, so
-// that they are compiled only where they are called: the scalar target has no vector of two 16-bit lanes.
+// to each word, which is quicker where `kMultiplies16BitLanes`. The stages that do are templates of the lanes' tag,
+// `WordsTag`, so that they are compiled only where they are called: the scalar target has no vector of two 16-bit
+// lanes.
 
 /// Gouraud light on channels that `UnpackToTop` gave, in the upper 16 bits of each word, where a ramp keeps its level:
 /// a channel at the top of a 16-bit lane times the level is a multiply-high, and the specular sum saturates there.
