@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "engine/raster/RasterScene.h"
 #include "engine/raster/textured/SpanFillers.h"
@@ -254,13 +255,16 @@ TEST(TexturedMembersTest, RandomTrianglesMatchAPlainLoop) {
 }
 
 // The same at 8 bits, where the channels go through the palette: opaque, and blended at level 5 over what the frame
-// drew before. The texture is wide enough that a span's texels do not repeat within a vector.
+// drew before. The first texture is wide enough that a span's texels do not repeat within a vector; the others have
+// the narrowest rows, which are padded to a word, and the widest, each over the same texels as the first.
 TEST(TexturedMembersTest, Random8BitGouraudTrianglesMatchAPlainLoop) {
     ForEachInstructionSet(kSpanFillers, [] {
         std::mt19937 random(3);
-        for (const float transparency : {0.f, 0.3125f}) {
+        for (const auto& [transparency, textureWidth, textureHeight] :
+             {std::tuple{0.f, 64, 32}, {0.3125f, 64, 32}, {0.f, 1, 64}, {0.3125f, 32768, 4}}) {
             RasterScene scene(TexturedFormat::Indexed8, 331, 60);
-            scene.MakeTexture(64, 32, [](uint32_t i) { return Noise(i + 7); });
+            // The noise of a texel's index leaves its row out where rows are 2^15 texels apart.
+            scene.MakeTexture(textureWidth, textureHeight, [](uint32_t i) { return Noise(i + 7) ^ i >> 15; });
             LumoLMRRasterizer rasterizer;
             for (int frame = 0; frame < 20; ++frame) {
                 PlainRasterizer plain(331, 60, scene.texture->GetBuffer(), &scene.GetPalette(),
@@ -270,13 +274,15 @@ TEST(TexturedMembersTest, Random8BitGouraudTrianglesMatchAPlainLoop) {
                 scene.Begin(rasterizer);
                 for (int i = 0; i < 4; ++i) {
                     Fan triangle = RandomTriangle(random, 331, 60);
+                    for (Lumo3DVertex& vertex : triangle) vertex.u *= 64.f / static_cast<float>(textureWidth);
                     plain.Draw(triangle);
                     rasterizer.DrawElement({&scene.material, triangle, transparency, true});
                 }
                 rasterizer.EndFrame();
-                ASSERT_TRUE(scene.GetPixels() == plain.pixels) << transparency << ", frame " << frame;
+                ASSERT_TRUE(scene.GetPixels() == plain.pixels)
+                    << transparency << ", " << textureWidth << " wide, frame " << frame;
                 ASSERT_TRUE(std::ranges::equal(rasterizer.GetZBuffer(), plain.depths))
-                    << transparency << ", frame " << frame;
+                    << transparency << ", " << textureWidth << " wide, frame " << frame;
             }
         }
     });

@@ -81,7 +81,8 @@ public:
     explicit Lanes(Words words) { hn::Store(words, kWords, words_); }
 
     /// Read in pairs, which the compiler splits in registers: a load for every two lanes. Kept from that, so that each
-    /// lane was loaded back on its own, the 8-bit Gouraud members were 6 to 29% slower on Zen 3.
+    /// lane was loaded back on its own, the 8-bit Gouraud members were 6 to 29% slower on Zen 3, and still 10 to 49%
+    /// slower once they fetched a vector ahead.
     uint32_t operator[](int lane) const {
         if constexpr (kLanes == 1) return words_[0];
         uint64_t pair;

@@ -62,7 +62,10 @@ struct PixelFormat<TexturedFormat::Indexed8> {
     /// The 5-5-5 table is the cube spread over the colours that each of its cells covers, so the cube, which is an
     /// eighth of its size and stays in the nearest cache, gives the same index.
     /// With `onTop`, each channel is in the upper 16 bits of its lane, above 16 bits of no meaning, and the cells are
-    /// put together there in 16-bit lanes and moved down once, which saves moving each channel down.
+    /// put together there in 16-bit lanes and moved down once, which saves moving each channel down. Red and green
+    /// side by side in the halves of each lane, moved into their places by one multiply of 16-bit pairs, were two
+    /// instructions fewer for the opaque Gouraud members but at most 0.6% quicker on Zen 3 at 256 bits, and for those
+    /// that blend, one fewer, up to 1.5% slower.
     template <bool onTop = false, class Wide = WordsTag>
     static TEXTURED_STAGE Words GetCells(Colors colors) {
         if constexpr (onTop) {
@@ -94,7 +97,10 @@ struct PixelFormat<TexturedFormat::Indexed8> {
     static TEXTURED_STAGE Colors UnpackToTop(const Target& target, Words pixels) {
         return EntriesToTop(LookUp(GetPalette(target), pixels));
     }
-    /// Pixels that are also at `stored` are read from there, which saves taking the vector apart.
+    /// Pixels that are also at `stored` are read from there, which saves taking the vector apart. For the 8-bit Gouraud
+    /// members that blend, on Zen 3 at 256 bits, gathering their entries was 7% slower, reading them a vector ahead
+    /// with the texels 10 to 12% slower, and moving each channel to the lower half of its lane with a byte shuffle, in
+    /// place of a shift and a mask, 1 to 2% slower.
     static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words, const Pixel* stored) {
         const uint32_t* palette = GetPalette(target);
         return FromEntries(FromLanes([&](int lane) { return palette[stored[lane]]; }));

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <type_traits>
 #include <utility>
 
@@ -19,8 +20,8 @@ namespace textured::HWY_NAMESPACE {
 /// Which pixel of its span each lane holds.
 TEXTURED_STAGE Words GetPositions(int first) { return hn::Iota(kWords, 0) + Splat(static_cast<uint32_t>(first)); }
 
-/// The texel column or row of each pixel, wrapped into the texture.
-HWY_INLINE Words SampleBlocks(const TexturedSpans::Ramps* block, int span, Words inBlock, Words mask) {
+/// The sums of a texel column or row at each pixel, before their fraction bits are shifted out.
+HWY_INLINE Words SumBlocks(const TexturedSpans::Ramps* block, int span, Words inBlock) {
     Words values = Splat(block[0].values[span]);
     Words steps = Splat(block[0].steps[span]);
     if constexpr (kLanes > TexturedSpans::kBlock) {
@@ -28,21 +29,55 @@ HWY_INLINE Words SampleBlocks(const TexturedSpans::Ramps* block, int span, Words
         values = hn::IfThenElse(inFirstBlock, values, Splat(block[1].values[span]));
         steps = hn::IfThenElse(inFirstBlock, steps, Splat(block[1].steps[span]));
     }
-    return hn::BitCast(kWords, hn::ShiftRight<kTexelBits>(AsSigned(values + steps * inBlock))) & mask;
+    return values + steps * inBlock;
 }
 
-/// A texture's masks in every lane, for a span filler that keeps them through all its spans. A filler has more vectors
-/// to hold than registers, and a vector that it keeps in memory is a single operand, where a word there takes two
-/// instructions to broadcast unless a broadcast from memory is a single load.
-struct TexelMasks {
-    explicit TexelMasks(const Texture& texture) : columns(Splat(texture.uMask)), rows(Splat(texture.vMask)) {}
+/// The texel column or row of each pixel, wrapped into the texture.
+HWY_INLINE Words SampleBlocks(const TexturedSpans::Ramps* block, int span, Words inBlock, Words mask) {
+    return hn::BitCast(kWords, hn::ShiftRight<kTexelBits>(AsSigned(SumBlocks(block, span, inBlock)))) & mask;
+}
 
-    Words columns, rows;
+/// How the span fillers that fetch ahead put a texel's row and column together into its index. A texture's sides
+/// are powers of two of at most 2^15 texels, so a row shift is at most 15, below `kTexelBits`: the arithmetic shift
+/// that drops a row's fraction bits can stop short by the row shift and leave the row in its place, masked there,
+/// which is the same index for one shift fewer. On Zen 3, the 8-bit Gouraud members were so 1 to 2.5% quicker at 128
+/// bits, and at 256 bits within 0.5% either way.
+struct TexelPlacing {
+    explicit TexelPlacing(const Texture& texture)
+        : columnMask(texture.uMask),
+          rowMask(texture.vMask << texture.rowShift),
+          rowFractionBits(kTexelBits - texture.rowShift) {
+        assert(texture.rowShift >= 0 && texture.rowShift <= kTexelBits && texture.vMask < (1u << 15));
+    }
+
+    uint32_t columnMask, rowMask;
+    int rowFractionBits;  ///< What a row's sum is shifted down by.
 };
 
-/// The masks that a span filler keeps; or, where it keeps none, made anew from its texture.
+/// A `TexelPlacing` with its masks in every lane, for a span filler that keeps them through all its spans. A filler
+/// has more vectors to hold than registers, and a vector that it keeps in memory is a single operand, where a word
+/// there takes two instructions to broadcast unless a broadcast from memory is a single load.
+struct TexelMasks {
+    explicit TexelMasks(const TexelPlacing& placing)
+        : columns(Splat(placing.columnMask)), rows(Splat(placing.rowMask)), rowFractionBits(placing.rowFractionBits) {}
+
+    Words columns, rows;
+    int rowFractionBits;
+};
+
+/// The masks that a span filler keeps; or, where it keeps none, made anew.
 HWY_INLINE TexelMasks GetTexelMasks(const TexelMasks& kept) { return kept; }
-HWY_INLINE TexelMasks GetTexelMasks(const Texture& texture) { return TexelMasks(texture); }
+HWY_INLINE TexelMasks GetTexelMasks(const TexelPlacing& placing) { return TexelMasks(placing); }
+
+/// As `LocateTexels`, with the masks of a `TexelPlacing`.
+TEXTURED_STAGE Words PlaceTexels(const TexelMasks& masks, const TexturedSpans& spans, int span, unsigned block,
+                                 Words positions) {
+    const Words inBlock = positions & Splat(TexturedSpans::kBlock - 1);
+    const Words columns = SampleBlocks(&spans.texelColumns[block], span, inBlock, masks.columns);
+    const Words rowSums = SumBlocks(&spans.texelRows[block], span, inBlock);
+    const Words rows = hn::BitCast(kWords, hn::ShiftRightSame(AsSigned(rowSums), masks.rowFractionBits)) & masks.rows;
+    return rows | columns;
+}
 
 /// Where in the texture the span's positions fall. The first of them lies in the stretch's block `block`.
 TEXTURED_STAGE Words LocateTexels(const Texture& texture, Words columnMask, Words rowMask, const TexturedSpans& spans,

@@ -79,8 +79,7 @@ TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const Mask
     Fetched fetched{GetPositions(i), TestCoverage(GetPositions(i), end), Splat(0)};
     const auto getZ = [&] { return Sample(spans.ramps[kZ][span], fetched.positions); };
     if (!IsHidden<member>(fetched, getZ, depths, i)) {
-        const TexelMasks at = GetTexelMasks(masks);
-        const Words indices = LocateTexels(context.texture, at.columns, at.rows, spans, span, block, fetched.positions);
+        const Words indices = PlaceTexels(GetTexelMasks(masks), spans, span, block, fetched.positions);
         FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
     }
     return fetched;
@@ -131,8 +130,8 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
     using Pixel = typename PixelFormat<member.format>::Pixel;
     using Ramps = PixelRamps<member.zBuffer, member.lighting == TexturedLighting::Gouraud>;
     const TexturedSpanContext context = shared;  // A copy that no store can alias, and so can stay in registers.
-    using Masks = std::conditional_t<kKeepsTexelMasks<member>, const TexelMasks, const Texture&>;
-    [[maybe_unused]] Masks masks(context.texture);
+    using Masks = std::conditional_t<kKeepsTexelMasks<member>, const TexelMasks, const TexelPlacing>;
+    [[maybe_unused]] Masks masks{TexelPlacing(context.texture)};
 
     for (int span = 0, size = spans.size; span < size; ++span) {
         Pixel* const pixels = reinterpret_cast<Pixel*>(spans.pixels[span]);
