@@ -14,6 +14,8 @@
 /// whatever processor it builds for. On Zen 3 that made 50-pixel Gouraud triangles 1 to 4% quicker and the mesh 1 to
 /// 2% with the pipeline held to 128 bits, and 1 to 6% and 2% at 256 bits. Two lanes of doubles are what the narrowest
 /// of those vectors holds: four at once, which the compiler put together in memory there, were 3% slower instead.
+/// Reading each vertex's levels once for both of its edges, with all three edges' other quantities set up first, was
+/// 0.5 to 1% slower at 128 bits.
 struct GouraudEdge : TexturedEdge<textured::kGouraudQuantities> {
     /// A level is the top `channelBits` bits of a vertex's channel.
     void Setup(const Lumo3DVertex& upper, const Lumo3DVertex& lower, int channelBits) {
