@@ -41,6 +41,27 @@ TEST(GouraudEdgeTest, LevelsFallShortOfTheLowerVertex) {
     }
 }
 
+TEST(GouraudEdgeTest, EachChannelIsSpreadInItsOwnPlace) {
+    GouraudEdge edge;
+    edge.Setup({.y = 0, .diffuse = {0x1000, 0x2000, 0x3000}, .specular = {0x4000, 0x5000, 0x6000}},
+               {.y = 3, .diffuse = {0xF000, 0x0800, 0x3000}, .specular = {0x0000, 0xFFFF, 0x6100}}, 8);
+    // A level is the channel's top byte, and its step the change in 16 fraction bits over 3 rows, toward zero.
+    constexpr struct {
+        LightChannel channel;
+        uint32_t value;
+        int32_t step;
+    } kExpected[] = {
+        {kDiffuseRed, 0x10 << kLevelBits, 4'893'354},    {kDiffuseGreen, 0x20 << kLevelBits, -524'288},
+        {kDiffuseBlue, 0x30 << kLevelBits, 0},           {kSpecularRed, 0x40 << kLevelBits, -1'398'101},
+        {kSpecularGreen, 0x50 << kLevelBits, 3'822'933}, {kSpecularBlue, 0x60 << kLevelBits, 21'845},
+    };
+    for (const auto& [channel, value, step] : kExpected) {
+        const Ramp& ramp = edge.ramps[int{kLight} + channel];
+        EXPECT_EQ(ramp.value, value) << channel;
+        EXPECT_EQ(static_cast<int32_t>(ramp.step), step) << channel;
+    }
+}
+
 TEST(FixedPointTest, DivisorGivesIntegerQuotientsAtAndBesideEveryMultiple) {
     std::mt19937 random(3);
     for (int divisor = 1; divisor < 40'000; ++divisor) {

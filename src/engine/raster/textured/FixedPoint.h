@@ -62,6 +62,8 @@ public:
     explicit Divisor(int count) : reciprocal_(count == 0 ? 0 : kBias / count) {}
 
     int64_t Divide(int64_t dividend) const { return static_cast<int64_t>(static_cast<double>(dividend) * reciprocal_); }
+    /// What `Divide` multiplies by, for lanes that divide several dividends at once.
+    double GetReciprocal() const { return reciprocal_; }
 
     /// The ramp that spreads a change over the count.
     Ramp Spread(int64_t start, int64_t change) const {

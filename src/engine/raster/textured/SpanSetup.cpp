@@ -110,6 +110,10 @@ private:
 /// correctly rounded a / b never reaches the integer n above a quotient n - k / b: rounding moves it by at most
 /// a / b x 2^-24, less than k / b. A count too large to be a float exactly exceeds every dividend, and the quotient
 /// stays below 1.
+///
+/// Dividing some of the six with the doubles' reciprocals instead, so that the divider and the multipliers would share
+/// the work, was slower on Zen 3, and the more so the more of them: with three, 50-pixel Gouraud triangles 0 to 3% and
+/// the mesh 2%, at 128 bits and at 256.
 static_assert(kLevelBits + ChannelBits(TexturedFormat::Rgb32) <= std::numeric_limits<float>::digits);
 
 template <class D>
