@@ -24,6 +24,7 @@ struct GouraudEdge : TexturedEdge<textured::kGouraudQuantities> {
         const Levels from = GetLevels(upper, channelBits);
         const Levels to = GetLevels(lower, channelBits);
         const auto reciprocal = Doubles{} + rows.GetReciprocal();
+        static_assert(sizeof(Ramp) == 2 * sizeof(int32_t) && offsetof(Ramp, step) == sizeof(int32_t));
 #pragma GCC unroll 3
         for (size_t pair = 0; pair < from.size(); ++pair) {
             const Ints spread = Spread(from[pair], to[pair], reciprocal);
