@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <optional>
 
@@ -290,20 +291,120 @@ void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRa
     }
 }
 
-int CountHidden(const uint16_t* entries, Ramp z, int count) {
-    // Entries and the top bits of depths both fit 16 bits, so lanes of 32 compare them as signed.
-    constexpr hn::CappedTag<int32_t, TexturedSpans::kVector> kEntries;
-    constexpr hn::Rebind<uint16_t, decltype(kEntries)> kStored;
-    constexpr hn::RebindToUnsigned<decltype(kEntries)> kDepths;
-    constexpr int kEntryLanes = kLanes<decltype(kEntries)>;
+namespace {
+
+// Entries and the top bits of depths both fit 16 bits, so lanes of 32 compare them as signed.
+constexpr hn::CappedTag<int32_t, TexturedSpans::kVector> kEntries;
+constexpr hn::Rebind<uint16_t, decltype(kEntries)> kStored;
+constexpr hn::RebindToUnsigned<decltype(kEntries)> kDepths;
+constexpr int kEntryLanes = kLanes<decltype(kEntries)>;
+
+/// Counts the pixels at the start of a span of `count` that the depth test keeps out, from its depth ramp and its
+/// first entry, reading up to a vector of entries past its end. A span of at most one vector is settled by one compare,
+/// with no branch on what it finds: which spans are hidden is what a branch would fail to foresee.
+HWY_INLINE int CountHidden(const uint16_t* entries, Ramp z, int count) {
     const auto offsets = hn::Iota(kDepths, 0) * hn::Set(kDepths, z.step);
-    for (int first = 0; first < count; first += kEntryLanes) {
+    for (int first = 0;; first += kEntryLanes) {
         const auto tops = hn::ShiftRight<kDepthToEntryShift>(hn::Set(kDepths, z.At(first)) + offsets);
         const auto stored = hn::PromoteTo(kEntries, hn::LoadU(kStored, entries + first));
-        if (const intptr_t lane = hn::FindFirstTrue(kEntries, hn::BitCast(kEntries, tops) < stored); lane >= 0)
-            return std::min(first + static_cast<int>(lane), count);
+        // None passing is -1, which as a size is the greatest.
+        const auto passing = static_cast<size_t>(hn::FindFirstTrue(kEntries, hn::BitCast(kEntries, tops) < stored));
+        const auto rest = static_cast<size_t>(count - first);
+        const size_t hidden = std::min({passing, rest, size_t{kEntryLanes}});
+        if (hidden < kEntryLanes || rest <= kEntryLanes) return first + static_cast<int>(hidden);
     }
-    return count;
+}
+
+/// The spans' lanes from `span` on that hold one, as bits from the lowest.
+template <class D>
+HWY_INLINE uint32_t ToBits(hn::Mask<D> lanes, int span) {
+    if (hn::AllFalse(D(), lanes)) return 0;
+    std::array<uint8_t, 8> bytes{};
+    hn::StoreMaskBits(D(), lanes, bytes.data());
+    return (uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8) << span;
+}
+
+template <bool zBuffer, size_t quantities>
+PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::kRows> columns, const Target& rows,
+                      int pixelBytes) {
+    using D = decltype(kWideInts);
+    const int size = spans.size;
+    const auto width = SplatInt<D>(rows.width);
+    // Each span's first pixel kept and its end, clipped to the target, and whether its first pixel is hidden. Most
+    // spans start in sight, which one entry a span tells, read for a vector of spans at once.
+    std::array<int32_t, TexturedSpans::kRows> firsts, ends;
+    uint32_t hidden = 0;
+    for (int span = 0; span < size; span += kLanes<D>) {
+        const auto origins = hn::LoadU(D(), &columns[span]);
+        const auto lastEnds = hn::Min(hn::Max(origins + hn::LoadU(D(), &spans.counts[span]), hn::Zero(D())), width);
+        const auto clipped = hn::Min(hn::Max(origins, hn::Zero(D())), lastEnds);
+        hn::StoreU(clipped, D(), &firsts[span]);
+        hn::StoreU(lastEnds, D(), &ends[span]);
+        if constexpr (zBuffer) {
+            // The rows past the last span may lie outside the z-buffer, so their lanes read the first entry instead.
+            const auto present = hn::FirstN(D(), size - span);
+            const auto rowStarts = (hn::Iota(D(), 0) + SplatInt<D>(span)) * width;
+            const auto offsets = hn::IfThenElseZero(present, hn::ShiftLeft<1>(rowStarts + clipped));
+            // An entry is the low half of the word that starts with it, which the z-buffer's slack makes room for.
+            const auto entries =
+                hn::GatherOffset(D(), reinterpret_cast<const int32_t*>(rows.depths), offsets) & SplatInt<D>(0xFFFF);
+            const LaneRamps<D> z = LaneRamps<D>::Load(spans.ramps[kZ], span);
+            const auto tops = hn::BitCast(
+                D(), hn::ShiftRight<kDepthToEntryShift>(hn::BitCast(hn::RebindToUnsigned<D>(), z.At(clipped - origins))));
+            hidden |= ToBits<D>(hn::AndNot(tops < entries, hn::And(present, clipped < lastEnds)), span);
+        }
+    }
+    // The rest of a leading hidden run.
+    for (; hidden != 0; hidden &= hidden - 1) {
+        const int span = std::countr_zero(hidden);
+        const int first = firsts[span];
+        const Ramp z = spans.ramps[kZ][span];
+        firsts[span] = first + CountHidden(rows.depths + ptrdiff_t{span} * rows.width + first,
+                                           {z.At(first - columns[span]), z.step}, ends[span] - first);
+    }
+
+    // The ramps move on to the first pixel kept. A span overhangs where its last vector would stick out; it then keeps
+    // its whole vectors.
+    const auto toVector = SplatInt<D>(TexturedSpans::kVector - 1);
+    auto longest = hn::Zero(D());
+    PlacedSpans placed{0, 0};
+    for (int span = 0; span < size; span += kLanes<D>) {
+        const auto present = hn::FirstN(D(), size - span);
+        const auto kept = hn::LoadU(D(), &firsts[span]);
+        const auto skipped = kept - hn::LoadU(D(), &columns[span]);
+#pragma GCC unroll 16
+        for (size_t quantity = 0; quantity < quantities; ++quantity) {
+            LaneRamps<D> ramps = LaneRamps<D>::Load(spans.ramps[quantity], span);
+            ramps.values = ramps.At(skipped);
+            ramps.Store(spans.ramps[quantity], span);
+        }
+        const auto counts = hn::LoadU(D(), &ends[span]) - kept;
+        hn::StoreU(counts, D(), &spans.counts[span]);
+        const auto overhangs = hn::And(present, kept + hn::AndNot(toVector, counts + toVector) > width);
+        longest = hn::Max(longest, hn::IfThenElseZero(present, hn::IfThenElse(overhangs, hn::AndNot(toVector, counts),
+                                                                                 counts)));
+        placed.overhanging |= ToBits<D>(overhangs, span);
+    }
+    placed.longest = hn::GetLane(hn::MaxOfLanes(D(), longest));
+
+    for (int span = 0; span < size; ++span) {
+        spans.pixels[span] = rows.pixels + span * rows.pitch + firsts[span] * pixelBytes;
+        spans.depths[span] = zBuffer ? rows.depths + ptrdiff_t{span} * rows.width + firsts[span] : nullptr;
+    }
+    return placed;
+}
+
+}  // namespace
+
+PlacedSpans PlaceSpans(TexturedSpans& spans, std::span<const int, TexturedSpans::kRows> columns, const Target& rows,
+                       int pixelBytes, int quantities) {
+    const bool perspective = quantities == kPerspectiveQuantities;
+    if (rows.depths) {
+        return perspective ? PlaceWith<true, kPerspectiveQuantities>(spans, columns, rows, pixelBytes)
+                           : PlaceWith<true, kGouraudQuantities>(spans, columns, rows, pixelBytes);
+    }
+    return perspective ? PlaceWith<false, kPerspectiveQuantities>(spans, columns, rows, pixelBytes)
+                       : PlaceWith<false, kGouraudQuantities>(spans, columns, rows, pixelBytes);
 }
 
 void ProjectBlocks(TexturedSpans& spans, int start, int end) {
@@ -335,7 +436,7 @@ void ProjectBlocks(TexturedSpans& spans, int start, int end) {
 }
 
 const SpanSetup* GetTable() {
-    static constexpr SpanSetup kSetup{&InterpolateRows, &CountHidden, &ProjectBlocks};
+    static constexpr SpanSetup kSetup{&InterpolateRows, &PlaceSpans, &ProjectBlocks};
     return &kSetup;
 }
 
