@@ -300,19 +300,26 @@ constexpr hn::RebindToUnsigned<decltype(kEntries)> kDepths;
 constexpr int kEntryLanes = kLanes<decltype(kEntries)>;
 
 /// Counts the pixels at the start of a span of `count` that the depth test keeps out, from its depth ramp and its
-/// first entry, reading up to a vector of entries past its end. A span of at most one vector is settled by one compare,
-/// with no branch on what it finds: which spans are hidden is what a branch would fail to foresee.
+/// first entry, reading up to a vector of entries past its end. The last vector takes no branch on what it finds.
 HWY_INLINE int CountHidden(const uint16_t* entries, Ramp z, int count) {
     const auto offsets = hn::Iota(kDepths, 0) * hn::Set(kDepths, z.step);
-    for (int first = 0;; first += kEntryLanes) {
+    const auto passing = [&](int first) {
         const auto tops = hn::ShiftRight<kDepthToEntryShift>(hn::Set(kDepths, z.At(first)) + offsets);
-        const auto stored = hn::PromoteTo(kEntries, hn::LoadU(kStored, entries + first));
-        // None passing is -1, which as a size is the greatest.
-        const auto passing = static_cast<size_t>(hn::FindFirstTrue(kEntries, hn::BitCast(kEntries, tops) < stored));
-        const auto rest = static_cast<size_t>(count - first);
-        const size_t hidden = std::min({passing, rest, size_t{kEntryLanes}});
-        if (hidden < kEntryLanes || rest <= kEntryLanes) return first + static_cast<int>(hidden);
+        return hn::BitCast(kEntries, tops) < hn::PromoteTo(kEntries, hn::LoadU(kStored, entries + first));
+    };
+    int first = 0;
+    for (; count - first > 2 * kEntryLanes; first += 2 * kEntryLanes) {
+        const auto near = passing(first), far = passing(first + kEntryLanes);
+        if (hn::AllFalse(kEntries, hn::Or(near, far))) continue;
+        return hn::AllFalse(kEntries, near) ? first + kEntryLanes + static_cast<int>(hn::FindKnownFirstTrue(kEntries, far))
+                                            : first + static_cast<int>(hn::FindKnownFirstTrue(kEntries, near));
     }
+    for (; count - first > kEntryLanes; first += kEntryLanes)
+        if (const auto found = passing(first); !hn::AllFalse(kEntries, found))
+            return first + static_cast<int>(hn::FindKnownFirstTrue(kEntries, found));
+    // None passing is -1, which as a size is the greatest.
+    const auto lane = static_cast<size_t>(hn::FindFirstTrue(kEntries, passing(first)));
+    return first + static_cast<int>(std::min(lane, static_cast<size_t>(count - first)));
 }
 
 /// The spans' lanes from `span` on that hold one, as bits from the lowest.
