@@ -386,9 +386,9 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
             !hn::AllTrue(D(), skipped == hn::Zero(D()))) {
 #pragma GCC unroll 16
             for (size_t quantity = 0; quantity < quantities; ++quantity) {
-                LaneRamps<D> ramps = LaneRamps<D>::Load(spans.ramps[quantity], span);
-                ramps.values = ramps.At(skipped);
-                ramps.Store(spans.ramps[quantity], span);
+                TexturedSpans::Ramps& ramps = spans.ramps[quantity];
+                const auto values = LaneRamps<D>::Load(ramps, span).At(skipped);
+                hn::StoreU(values, D(), reinterpret_cast<int32_t*>(&ramps.values[span]));
             }
         }
         const auto counts = hn::LoadU(D(), &ends[span]) - kept;
