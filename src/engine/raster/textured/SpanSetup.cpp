@@ -340,7 +340,9 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
     const int size = spans.size;
     const auto width = SplatInt<D>(rows.width);
     // Each span's first pixel kept and its end, clipped to the target, and whether its first pixel is hidden. Most
-    // spans start in sight, which one entry a span tells, read for a vector of spans at once.
+    // spans start in sight, which one entry a span tells. A vector of spans gathers theirs: on Zen 3, testing each
+    // span's entry on its own, with or without its depth from a vector, was 2 to 4% slower at 50 pixels and in the mesh
+    // at 256 bits, and 1 to 3% at 128, where a gather is a load for each lane.
     std::array<int32_t, TexturedSpans::kRows> firsts, ends;
     uint32_t hidden = 0;
     for (int span = 0; span < size; span += kLanes<D>) {
