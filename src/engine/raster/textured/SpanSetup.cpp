@@ -339,18 +339,44 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
     using D = decltype(kWideInts);
     const int size = spans.size;
     const auto width = SplatInt<D>(rows.width);
+    std::array<int32_t, TexturedSpans::kRows> firsts, ends;
+
+    // Moves the ramps of the vector of spans from `span` on to their first pixels kept, `kept`, and counts what they
+    // keep. A span overhangs where its last vector would stick out; it then keeps its whole vectors.
+    const auto toVector = SplatInt<D>(TexturedSpans::kVector - 1);
+    auto longest = hn::Zero(D());
+    PlacedSpans placed{0, 0};
+    const auto keep = [&](int span, hn::Vec<D> kept, hn::Vec<D> lastEnds) HWY_ATTR {
+        const auto present = hn::FirstN(D(), size - span);
+        hn::StoreU(kept, D(), &firsts[span]);
+        // Most spans start in sight and inside the target.
+        if (const auto skipped = hn::IfThenElseZero(present, kept - hn::LoadU(D(), &columns[span]));
+            !hn::AllTrue(D(), skipped == hn::Zero(D()))) {
+#pragma GCC unroll 16
+            for (size_t quantity = 0; quantity < quantities; ++quantity) {
+                TexturedSpans::Ramps& ramps = spans.ramps[quantity];
+                const auto values = LaneRamps<D>::Load(ramps, span).At(skipped);
+                hn::StoreU(values, D(), reinterpret_cast<int32_t*>(&ramps.values[span]));
+            }
+        }
+        const auto counts = lastEnds - kept;
+        hn::StoreU(counts, D(), &spans.counts[span]);
+        const auto overhangs = hn::And(present, kept + hn::AndNot(toVector, counts + toVector) > width);
+        longest = hn::Max(longest,
+                          hn::IfThenElseZero(present, hn::IfThenElse(overhangs, hn::AndNot(toVector, counts), counts)));
+        placed.overhanging |= ToBits<D>(overhangs, span);
+    };
+
     // Each span's first pixel kept and its end, clipped to the target, and whether its first pixel is hidden. Most
     // spans start in sight, which one entry a span tells. A vector of spans gathers theirs: on Zen 3, testing each
     // span's entry on its own, with or without its depth from a vector, was 2 to 4% slower at 50 pixels and in the mesh
-    // at 256 bits, and 1 to 3% at 128, where a gather is a load for each lane.
-    std::array<int32_t, TexturedSpans::kRows> firsts, ends;
+    // at 256 bits, and 1 to 3% at 128, where a gather is a load for each lane. A vector of spans that all start in
+    // sight is placed at once.
     uint32_t hidden = 0;
     for (int span = 0; span < size; span += kLanes<D>) {
         const auto origins = hn::LoadU(D(), &columns[span]);
         const auto lastEnds = hn::Min(hn::Max(origins + hn::LoadU(D(), &spans.counts[span]), hn::Zero(D())), width);
         const auto clipped = hn::Min(hn::Max(origins, hn::Zero(D())), lastEnds);
-        hn::StoreU(clipped, D(), &firsts[span]);
-        hn::StoreU(lastEnds, D(), &ends[span]);
         if constexpr (zBuffer) {
             // The rows past the last span may lie outside the z-buffer, so their lanes read the first entry instead.
             const auto present = hn::FirstN(D(), size - span);
@@ -363,43 +389,27 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
             const LaneRamps<D> z = LaneRamps<D>::Load(spans.ramps[kZ], span);
             const auto tops = hn::BitCast(D(), hn::ShiftRight<kDepthToEntryShift>(
                                                    hn::BitCast(hn::RebindToUnsigned<D>(), z.At(clipped - origins))));
-            hidden |= ToBits<D>(hn::AndNot(tops < entries, hn::And(present, clipped < lastEnds)), span);
+            if (const uint32_t bits =
+                    ToBits<D>(hn::AndNot(tops < entries, hn::And(present, clipped < lastEnds)), span)) {
+                hn::StoreU(clipped, D(), &firsts[span]);
+                hn::StoreU(lastEnds, D(), &ends[span]);
+                hidden |= bits;
+                continue;
+            }
         }
+        keep(span, clipped, lastEnds);
     }
-    // The rest of a leading hidden run.
-    for (; hidden != 0; hidden &= hidden - 1) {
-        const int span = std::countr_zero(hidden);
+    // The rest of a leading hidden run, and then the vectors of spans that have one.
+    for (uint32_t rest = hidden; rest != 0; rest &= rest - 1) {
+        const int span = std::countr_zero(rest);
         const int first = firsts[span];
         const Ramp z = spans.ramps[kZ][span];
         firsts[span] = first + CountHidden(rows.depths + ptrdiff_t{span} * rows.width + first,
                                            {z.At(first - columns[span]), z.step}, ends[span] - first);
     }
-
-    // The ramps move on to the first pixel kept. A span overhangs where its last vector would stick out; it then keeps
-    // its whole vectors.
-    const auto toVector = SplatInt<D>(TexturedSpans::kVector - 1);
-    auto longest = hn::Zero(D());
-    PlacedSpans placed{0, 0};
-    for (int span = 0; span < size; span += kLanes<D>) {
-        const auto present = hn::FirstN(D(), size - span);
-        const auto kept = hn::LoadU(D(), &firsts[span]);
-        // Most spans start in sight and inside the target.
-        if (const auto skipped = hn::IfThenElseZero(present, kept - hn::LoadU(D(), &columns[span]));
-            !hn::AllTrue(D(), skipped == hn::Zero(D()))) {
-#pragma GCC unroll 16
-            for (size_t quantity = 0; quantity < quantities; ++quantity) {
-                TexturedSpans::Ramps& ramps = spans.ramps[quantity];
-                const auto values = LaneRamps<D>::Load(ramps, span).At(skipped);
-                hn::StoreU(values, D(), reinterpret_cast<int32_t*>(&ramps.values[span]));
-            }
-        }
-        const auto counts = hn::LoadU(D(), &ends[span]) - kept;
-        hn::StoreU(counts, D(), &spans.counts[span]);
-        const auto overhangs = hn::And(present, kept + hn::AndNot(toVector, counts + toVector) > width);
-        longest = hn::Max(longest,
-                          hn::IfThenElseZero(present, hn::IfThenElse(overhangs, hn::AndNot(toVector, counts), counts)));
-        placed.overhanging |= ToBits<D>(overhangs, span);
-    }
+    constexpr uint32_t kVectorBits = (uint64_t{1} << kLanes<D>)-1;
+    for (int span = 0; span < size; span += kLanes<D>)
+        if (hidden >> span & kVectorBits) keep(span, hn::LoadU(D(), &firsts[span]), hn::LoadU(D(), &ends[span]));
     placed.longest = hn::GetLane(hn::MaxOfLanes(D(), longest));
 
     for (int span = 0; span < size; ++span) {
