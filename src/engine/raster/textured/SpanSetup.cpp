@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <optional>
 
@@ -294,20 +295,145 @@ void InterpolateRows(TexturedSpans& spans, int first, int firstRow, const SideRa
     }
 }
 
-int CountHidden(const uint16_t* entries, Ramp z, int count) {
-    // Entries and the top bits of depths both fit 16 bits, so lanes of 32 compare them as signed.
-    constexpr hn::CappedTag<int32_t, TexturedSpans::kVector> kEntries;
-    constexpr hn::Rebind<uint16_t, decltype(kEntries)> kStored;
-    constexpr hn::RebindToUnsigned<decltype(kEntries)> kDepths;
-    constexpr int kEntryLanes = kLanes<decltype(kEntries)>;
+namespace {
+
+// Entries and the top bits of depths both fit 16 bits, so lanes of 32 compare them as signed.
+constexpr hn::CappedTag<int32_t, TexturedSpans::kVector> kEntries;
+constexpr hn::Rebind<uint16_t, decltype(kEntries)> kStored;
+constexpr hn::RebindToUnsigned<decltype(kEntries)> kDepths;
+constexpr int kEntryLanes = kLanes<decltype(kEntries)>;
+
+/// Counts the pixels at the start of a span of `count` that the depth test keeps out, from its depth ramp and its
+/// first entry, reading up to a vector of entries past its end. The last vector takes no branch on what it finds.
+HWY_INLINE int CountHidden(const uint16_t* entries, Ramp z, int count) {
     const auto offsets = hn::Iota(kDepths, 0) * hn::Set(kDepths, z.step);
-    for (int first = 0; first < count; first += kEntryLanes) {
+    const auto passing = [&](int first) {
         const auto tops = hn::ShiftRight<kDepthToEntryShift>(hn::Set(kDepths, z.At(first)) + offsets);
-        const auto stored = hn::PromoteTo(kEntries, hn::LoadU(kStored, entries + first));
-        if (const intptr_t lane = hn::FindFirstTrue(kEntries, hn::BitCast(kEntries, tops) < stored); lane >= 0)
-            return std::min(first + static_cast<int>(lane), count);
+        return hn::BitCast(kEntries, tops) < hn::PromoteTo(kEntries, hn::LoadU(kStored, entries + first));
+    };
+    // A long run is passed over two vectors to a branch: on Zen 3, 1% quicker at 2,048 pixels front to back.
+    int first = 0;
+    for (; count - first > 2 * kEntryLanes; first += 2 * kEntryLanes) {
+        const auto near = passing(first), far = passing(first + kEntryLanes);
+        if (hn::AllFalse(kEntries, hn::Or(near, far))) continue;
+        return hn::AllFalse(kEntries, near)
+                   ? first + kEntryLanes + static_cast<int>(hn::FindKnownFirstTrue(kEntries, far))
+                   : first + static_cast<int>(hn::FindKnownFirstTrue(kEntries, near));
     }
-    return count;
+    for (; count - first > kEntryLanes; first += kEntryLanes)
+        if (const auto found = passing(first); !hn::AllFalse(kEntries, found))
+            return first + static_cast<int>(hn::FindKnownFirstTrue(kEntries, found));
+    // None passing is -1, which as a size is the greatest.
+    const auto lane = static_cast<size_t>(hn::FindFirstTrue(kEntries, passing(first)));
+    return first + static_cast<int>(std::min(lane, static_cast<size_t>(count - first)));
+}
+
+/// The spans' lanes from `span` on that hold one, as bits from the lowest.
+template <class D>
+HWY_INLINE uint32_t ToBits(hn::Mask<D> lanes, int span) {
+    std::array<uint8_t, 8> bytes{};
+    hn::StoreMaskBits(D(), lanes, bytes.data());
+    return (uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8) << span;
+}
+
+template <bool zBuffer, size_t quantities>
+PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::kRows> columns, Target rows,
+                      int pixelBytes) {
+    // `rows` is a copy, which no store into the spans can change, and so stays in registers.
+    using D = decltype(kWideInts);
+    const int size = spans.size;
+    const auto width = SplatInt<D>(rows.width);
+    std::array<int32_t, TexturedSpans::kRows> firsts, ends;
+
+    // Moves the ramps of the vector of spans from `span` on to their first pixels kept, `kept`, and counts what they
+    // keep. A span overhangs where its last vector would stick out; it then keeps its whole vectors.
+    const auto toVector = SplatInt<D>(TexturedSpans::kVector - 1);
+    auto longest = hn::Zero(D());
+    PlacedSpans placed{0, 0};
+    const auto keep = [&](int span, hn::Vec<D> kept, hn::Vec<D> lastEnds) HWY_ATTR {
+        const auto present = hn::FirstN(D(), size - span);
+        hn::StoreU(kept, D(), &firsts[span]);
+        // Most spans start in sight and inside the target.
+        if (const auto skipped = hn::IfThenElseZero(present, kept - hn::LoadU(D(), &columns[span]));
+            !hn::AllTrue(D(), skipped == hn::Zero(D()))) {
+#pragma GCC unroll 16
+            for (size_t quantity = 0; quantity < quantities; ++quantity) {
+                TexturedSpans::Ramps& ramps = spans.ramps[quantity];
+                const auto values = LaneRamps<D>::Load(ramps, span).At(skipped);
+                hn::StoreU(values, D(), reinterpret_cast<int32_t*>(&ramps.values[span]));
+            }
+        }
+        const auto counts = lastEnds - kept;
+        hn::StoreU(counts, D(), &spans.counts[span]);
+        const auto overhangs = hn::And(present, kept + hn::AndNot(toVector, counts + toVector) > width);
+        longest = hn::Max(longest,
+                          hn::IfThenElseZero(present, hn::IfThenElse(overhangs, hn::AndNot(toVector, counts), counts)));
+        placed.overhanging |= ToBits<D>(overhangs, span);
+    };
+
+    // Each span's first pixel kept and its end, clipped to the target, and whether its first pixel is hidden. Most
+    // spans start in sight, which one entry a span tells. A vector of spans gathers theirs: on Zen 3, testing each
+    // span's entry on its own, with or without its depth from a vector, was 2 to 4% slower at 50 pixels and in the mesh
+    // at 256 bits, and 1 to 3% at 128, where a gather is a load for each lane. A vector of spans that all start in
+    // sight is placed at once.
+    uint32_t hidden = 0;
+    for (int span = 0; span < size; span += kLanes<D>) {
+        const auto origins = hn::LoadU(D(), &columns[span]);
+        const auto lastEnds = hn::Min(hn::Max(origins + hn::LoadU(D(), &spans.counts[span]), hn::Zero(D())), width);
+        const auto clipped = hn::Min(hn::Max(origins, hn::Zero(D())), lastEnds);
+        if constexpr (zBuffer) {
+            // The rows past the last span may lie outside the z-buffer, so their lanes read the first entry instead.
+            const auto present = hn::FirstN(D(), size - span);
+            const auto rowStarts = (hn::Iota(D(), 0) + SplatInt<D>(span)) * width;
+            const auto offsets = hn::IfThenElseZero(present, hn::ShiftLeft<1>(rowStarts + clipped));
+            // An entry is the low half of the word that starts with it, which the z-buffer's slack makes room for.
+            static_assert(std::endian::native == std::endian::little);
+            const auto entries =
+                hn::GatherOffset(D(), reinterpret_cast<const int32_t*>(rows.depths), offsets) & SplatInt<D>(0xFFFF);
+            const LaneRamps<D> z = LaneRamps<D>::Load(spans.ramps[kZ], span);
+            const auto tops = hn::BitCast(D(), hn::ShiftRight<kDepthToEntryShift>(
+                                                   hn::BitCast(hn::RebindToUnsigned<D>(), z.At(clipped - origins))));
+            if (const uint32_t bits =
+                    ToBits<D>(hn::AndNot(tops < entries, hn::And(present, clipped < lastEnds)), span)) {
+                hn::StoreU(clipped, D(), &firsts[span]);
+                hn::StoreU(lastEnds, D(), &ends[span]);
+                hidden |= bits;
+                continue;
+            }
+        }
+        keep(span, clipped, lastEnds);
+    }
+    // The rest of a leading hidden run, and then the vectors of spans that have one.
+    for (uint32_t rest = hidden; rest != 0; rest &= rest - 1) {
+        const int span = std::countr_zero(rest);
+        const int first = firsts[span];
+        const Ramp z = spans.ramps[kZ][span];
+        firsts[span] = first + CountHidden(rows.depths + ptrdiff_t{span} * rows.width + first,
+                                           {z.At(first - columns[span]), z.step}, ends[span] - first);
+    }
+    constexpr uint32_t kVectorBits = (uint64_t{1} << kLanes<D>)-1;
+    for (int span = 0; span < size; span += kLanes<D>)
+        if (hidden >> span & kVectorBits) keep(span, hn::LoadU(D(), &firsts[span]), hn::LoadU(D(), &ends[span]));
+    placed.longest = hn::GetLane(hn::MaxOfLanes(D(), longest));
+
+    for (int span = 0; span < size; ++span) {
+        spans.pixels[span] = rows.pixels + span * rows.pitch + firsts[span] * pixelBytes;
+        spans.depths[span] = zBuffer ? rows.depths + ptrdiff_t{span} * rows.width + firsts[span] : nullptr;
+    }
+    return placed;
+}
+
+}  // namespace
+
+PlacedSpans PlaceSpans(TexturedSpans& spans, std::span<const int, TexturedSpans::kRows> columns, const Target& rows,
+                       int pixelBytes, int quantities) {
+    const bool perspective = quantities == kPerspectiveQuantities;
+    if (rows.depths) {
+        return perspective ? PlaceWith<true, kPerspectiveQuantities>(spans, columns, rows, pixelBytes)
+                           : PlaceWith<true, kGouraudQuantities>(spans, columns, rows, pixelBytes);
+    }
+    return perspective ? PlaceWith<false, kPerspectiveQuantities>(spans, columns, rows, pixelBytes)
+                       : PlaceWith<false, kGouraudQuantities>(spans, columns, rows, pixelBytes);
 }
 
 void ProjectBlocks(TexturedSpans& spans, int start, int end) {
@@ -339,7 +465,7 @@ void ProjectBlocks(TexturedSpans& spans, int start, int end) {
 }
 
 const SpanSetup* GetTable() {
-    static constexpr SpanSetup kSetup{&InterpolateRows, &CountHidden, &ProjectBlocks};
+    static constexpr SpanSetup kSetup{&InterpolateRows, &PlaceSpans, &ProjectBlocks};
     return &kSetup;
 }
 

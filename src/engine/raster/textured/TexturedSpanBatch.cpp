@@ -1,5 +1,6 @@
 #include "engine/raster/textured/TexturedSpanBatch.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -27,17 +28,15 @@ void TexturedSpanBatch::Flush() {
     if (spans_.size == 0) return;
     setup_.interpolateRows(spans_, 0, firstRow_, *left_, *right_);
 
-    // A copy, from the row of span 0 on: the stores into the spans would make the compiler load the members again for
-    // each span.
     Target rows = context_.target;
     rows.pixels += firstRow_ * rows.pitch;
     if (rows.depths) rows.depths += ptrdiff_t{firstRow_} * rows.width;
-    const int pixelBytes = pixelBytes_;
-    int longest = 0;
-    for (int span = 0, count = spans_.size; span < count; ++span) {
-        Place(rows, pixelBytes, span);
-        longest = std::max(longest, spans_.counts[span]);
+    const PlacedSpans placed = setup_.placeSpans(spans_, columns_, rows, pixelBytes_, quantities_);
+    for (uint32_t overhanging = placed.overhanging; overhanging != 0; overhanging &= overhanging - 1) {
+        const int span = std::countr_zero(overhanging);
+        SplitOffOverhang(span, spans_.counts[span] & -TexturedSpans::kVector);
     }
+    int longest = placed.longest;
     if (overhangCount_ > 0) longest = std::max(longest, TexturedSpans::kVector);
 
     longest = RoundUpToVector(longest);
@@ -51,30 +50,6 @@ void TexturedSpanBatch::Flush() {
         if (overhang.homeDepths) std::copy_n(overhang.depths.data(), overhang.count, overhang.homeDepths);
     }
     spans_.size = overhangCount_ = 0;
-}
-
-[[gnu::always_inline]] inline void TexturedSpanBatch::Place(const Target& rows, int pixelBytes, int span) {
-    const int origin = columns_[span];
-    const int end = Clamp(origin + spans_.counts[span], 0, rows.width);
-    int first = Clamp(origin, 0, end);
-
-    spans_.depths[span] = nullptr;
-    if (rows.depths) {
-        // The blocks count from the first pixel that passes the depth test, so skipping this run is part of the result.
-        uint16_t* depths = rows.depths + ptrdiff_t{span} * rows.width;
-        // Most spans start in sight, which one pixel tells.
-        if (const uint32_t z = spans_.ramps[kZ][span].At(first - origin);
-            first < end && z >> kDepthToEntryShift >= depths[first])
-            first += setup_.countHidden(depths + first, {z, spans_.ramps[kZ].steps[span]}, end - first);
-        spans_.depths[span] = depths + first;
-    }
-    spans_.pixels[span] = rows.pixels + span * rows.pitch + first * pixelBytes;
-    spans_.counts[span] = end - first;
-
-    // A span that is wholly hidden or outside needs no ramps.
-    if (first != origin && first != end) AdvanceRamps(span, first - origin, span);
-    if (first + RoundUpToVector(end - first) > rows.width)
-        SplitOffOverhang(span, (end - first) & -TexturedSpans::kVector);
 }
 
 void TexturedSpanBatch::SplitOffOverhang(int span, int kept) {

@@ -8,8 +8,9 @@
 
 /// Gathers the rows of a triangle, and draws them with a member's span filler.
 ///
-/// All that is irregular about a span is settled here, once for all members: what lies outside the target or in a
-/// leading hidden run is cut off, and a last vector that would stick out of the target is drawn in a roomier copy.
+/// All that is irregular about a span is settled before a filler sees it, once for all members: the set-up cuts off
+/// what lies outside the target or in a leading hidden run, and here a last vector that would stick out of the target
+/// is drawn in a roomier copy.
 ///
 /// One batch serves a whole frame, since looking up a member's filler and set-up would cost a small triangle more than
 /// its edges.
@@ -101,9 +102,6 @@ private:
         __builtin_prefetch(target.pixels + row * target.pitch + first * pixelBytes_);
         if (target.depths) __builtin_prefetch(target.depths + row * target.width + first);
     }
-    /// Cuts a row's span down to what may be seen, and finds its pixels and depths. `rows` is the target from the row
-    /// of span 0 on.
-    void Place(const textured::Target& rows, int pixelBytes, int span);
     /// Leaves the span its first `kept` pixels, and makes the rest a span of its own.
     void SplitOffOverhang(int span, int kept);
     /// Has span `to` start with the values that span `from` has after some pixels.
