@@ -140,7 +140,9 @@ TEXTURED_STAGE Words FromLanes(const Entry& entry) {
 /// 2,048 pixels and 2 to 7% quicker at 20,000; 8-bit texels, which a gather must cut out of words, 4 to 26% quicker,
 /// and the palette entries behind them 8 to 26% for the Gouraud members; the cube that those pack their light through
 /// 4 to 15% quicker than gathering the aligned words that hold its bytes. Read so, a table of bytes is also read
-/// through into a second table, with no vector between the two.
+/// through into a second table, with no vector between the two. The one gather of the pipeline reads no table: placing
+/// a batch's spans reads the z-buffer's entry under each span's first pixel, one a row, where a gather was quicker than
+/// reading the rows one by one (`PlaceWith` in the set-up says by how much).
 template <class T>
 TEXTURED_STAGE Words LookUp(const T* table, Words indices) {
     const Lanes lanes(indices);
