@@ -26,7 +26,11 @@ namespace textured::HWY_NAMESPACE {
 /// compiler makes anew before each, was 2 to 3.5% slower; one place in the loop that fetches every vector, the first
 /// painted in the pass after it, 3% slower; two vectors that take turns as the one fetched and the one painted, which
 /// saves copying one into the other, 5% slower; and each lane's place in its block as a constant, since a stretch
-/// starts on a block, at most 0.6% quicker, and up to 3% slower for those that blend.
+/// starts on a block, at most 0.6% quicker, and up to 3% slower for those that blend. At 128 bits, where a 50-pixel
+/// triangle's spans are one or two vectors: sampling the light of spans of up to two vectors, as the other members do,
+/// made 50-pixel triangles 2 to 3% slower, and those that blend 1 to 3% slower at every size; and painting a span of
+/// one vector straight from its fetch, with its light sampled, was from 3% quicker to 2% slower for the opaque ones
+/// from one build to the next, and up to 4% slower for those that blend.
 template <TexturedMember member>
 inline constexpr bool kFetchesAhead = (member.format == TexturedFormat::Indexed8) &&
                                       (member.lighting == TexturedLighting::Gouraud);
@@ -85,7 +89,10 @@ TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const Mask
     return fetched;
 }
 
-/// Shades the drawn pixels of a vector that the first stages gave, over the pixels at `to`.
+/// Shades the drawn pixels of a vector that the first stages gave, over the pixels at `to`. An 8-bit vector that is
+/// drawn whole is stored a byte at a time, without a vector to blend. On Zen 3 at 128 bits, storing every vector through
+/// the blend made 50-pixel triangles that blend up to 1.5% quicker, but the others and all larger ones 2 to 4% slower;
+/// storing so only each span's last vector, 1 to 3% slower at every size.
 template <TexturedMember member, class Ramps, class Pixel>
 TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps, const Fetched& fetched, Pixel* to) {
     if constexpr (kFetchesAhead<member>) {
@@ -142,6 +149,8 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
             if (start >= end) continue;
             // The batch asked for a row's first pixel and depth; a span that reaches the next line of either would
             // wait for it. On Zen 3, 1 to 3% quicker at 2,048 pixels and at 128 bits, within 1% either way otherwise.
+            // Kept to spans of more than two vectors, at 128 bits, it was within 0.5% for 50-pixel triangles that are
+            // opaque, and up to 2% slower for those that blend and for opaque ones of 2,048 pixels.
             __builtin_prefetch(pixels + end - 1);
             if constexpr (member.zBuffer) __builtin_prefetch(depths + end - 1);
             Fetched next = FetchAhead<member>(context, masks, spans, span, start, end, 0, 0);
