@@ -416,9 +416,39 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
         if (hidden >> span & kVectorBits) keep(span, hn::LoadU(D(), &firsts[span]), hn::LoadU(D(), &ends[span]));
     placed.longest = hn::GetLane(hn::MaxOfLanes(D(), longest));
 
-    for (int span = 0; span < size; ++span) {
-        spans.pixels[span] = rows.pixels + span * rows.pitch + firsts[span] * pixelBytes;
-        spans.depths[span] = zBuffer ? rows.depths + ptrdiff_t{span} * rows.width + firsts[span] : nullptr;
+    if constexpr (kLanes<D> >= 2) {
+        // A vector of spans' addresses at a time, from their offsets in 32 bits, in which a batch's rows fit with room
+        // to spare. Writing each span's two pointers in scalar code was 1.6% of the mesh at 128 bits.
+        using DOffsets = hn::Rebind<int32_t, hn::Half<D>>;
+        using DAddresses = hn::Rebind<int64_t, DOffsets>;
+        static_assert(sizeof(uint8_t*) == sizeof(int64_t) && sizeof(uint16_t*) == sizeof(int64_t));
+        const auto store = [](hn::Vec<D> offsets, const void* base, void* to) HWY_ATTR {
+            std::array<int32_t, kLanes<D>> each;
+            hn::StoreU(offsets, D(), each.data());
+            const auto bases = hn::Set(DAddresses(), static_cast<int64_t>(reinterpret_cast<uintptr_t>(base)));
+            auto* const addresses = static_cast<int64_t*>(to);
+            for (int half = 0; half < kLanes<D>; half += kLanes<DOffsets>)
+                hn::StoreU(bases + hn::PromoteTo(DAddresses(), hn::LoadU(DOffsets(), &each[half])), DAddresses(),
+                           addresses + half);
+        };
+        const auto pitches = hn::Iota(D(), 0) * SplatInt<D>(rows.pitch);
+        const auto widths = hn::Iota(D(), 0) * width;
+        for (int span = 0; span < size; span += kLanes<D>) {
+            const auto kept = hn::LoadU(D(), &firsts[span]);
+            store(SplatInt<D>(span * rows.pitch) + pitches + kept * SplatInt<D>(pixelBytes), rows.pixels,
+                  &spans.pixels[span]);
+            if constexpr (zBuffer) {
+                store(hn::ShiftLeft<1>(SplatInt<D>(span * rows.width) + widths + kept), rows.depths,
+                      &spans.depths[span]);
+            } else {
+                std::fill_n(&spans.depths[span], kLanes<D>, nullptr);
+            }
+        }
+    } else {
+        for (int span = 0; span < size; ++span) {
+            spans.pixels[span] = rows.pixels + span * rows.pitch + firsts[span] * pixelBytes;
+            spans.depths[span] = zBuffer ? rows.depths + ptrdiff_t{span} * rows.width + firsts[span] : nullptr;
+        }
     }
     return placed;
 }
