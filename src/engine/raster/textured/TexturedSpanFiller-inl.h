@@ -90,9 +90,9 @@ TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const Mask
 }
 
 /// Shades the drawn pixels of a vector that the first stages gave, over the pixels at `to`. An 8-bit vector that is
-/// drawn whole is stored a byte at a time, without a vector to blend. On Zen 3 at 128 bits, storing every vector through
-/// the blend made 50-pixel triangles that blend up to 1.5% quicker, but the others and all larger ones 2 to 4% slower;
-/// storing so only each span's last vector, 1 to 3% slower at every size.
+/// drawn whole is stored a byte at a time, without a vector to blend. On Zen 3 at 128 bits, storing every vector
+/// through the blend made 50-pixel triangles that blend up to 1.5% quicker, but the others and all larger ones 2 to 4%
+/// slower; storing so only each span's last vector, 1 to 3% slower at every size.
 template <TexturedMember member, class Ramps, class Pixel>
 TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps, const Fetched& fetched, Pixel* to) {
     if constexpr (kFetchesAhead<member>) {
