@@ -45,7 +45,7 @@ private:
         static_assert(offsetof(Lumo3DVertex, specular) == offsetof(Lumo3DVertex, diffuse) + sizeof(LumoRGBColor));
         static_assert(sizeof(LumoRGBColor) == 3 * sizeof(uint16_t));
         const auto* channels = reinterpret_cast<const std::byte*>(&vertex) + offsetof(Lumo3DVertex, diffuse);
-        const int shift = 16 - channelBits;
+        const int shift = textured::kVertexChannelBits - channelBits;
         Levels levels;
 #pragma GCC unroll 3
         for (size_t pair = 0; pair < levels.size(); ++pair) {

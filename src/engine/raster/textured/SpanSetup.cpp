@@ -388,8 +388,8 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
             const auto offsets = hn::IfThenElseZero(present, hn::ShiftLeft<1>(rowStarts + clipped));
             // An entry is the low half of the word that starts with it, which the z-buffer's slack makes room for.
             static_assert(std::endian::native == std::endian::little);
-            const auto entries =
-                hn::GatherOffset(D(), reinterpret_cast<const int32_t*>(rows.depths), offsets) & SplatInt<D>(0xFFFF);
+            const auto entries = hn::GatherOffset(D(), reinterpret_cast<const int32_t*>(rows.depths), offsets) &
+                                 SplatInt<D>(std::numeric_limits<uint16_t>::max());
             const LaneRamps<D> z = LaneRamps<D>::Load(spans.ramps[kZ], span);
             const auto tops = hn::BitCast(D(), hn::ShiftRight<kDepthToEntryShift>(
                                                    hn::BitCast(hn::RebindToUnsigned<D>(), z.At(clipped - origins))));

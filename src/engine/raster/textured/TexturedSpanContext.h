@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "engine/raster/Lumo3DVertex.h"
 #include "engine/raster/textured/FixedPoint.h"
@@ -12,8 +13,13 @@ namespace textured {
 /// A level for each `LightChannel`.
 using Light = std::array<uint32_t, kLightChannels>;
 
-/// The top `channelBits` bits of a 16-bit channel.
-constexpr uint32_t ToLevel(uint16_t channel, int channelBits) { return uint32_t{channel} >> (16 - channelBits); }
+/// The bits of a vertex's colour channel.
+inline constexpr int kVertexChannelBits = std::numeric_limits<uint16_t>::digits;
+
+/// The top `channelBits` bits of a vertex's channel.
+constexpr uint32_t ToLevel(uint16_t channel, int channelBits) {
+    return uint32_t{channel} >> (kVertexChannelBits - channelBits);
+}
 
 constexpr Light ExtractVertexColors(const Lumo3DVertex& vertex, int channelBits) {
     const auto level = [channelBits](uint16_t channel) { return ToLevel(channel, channelBits); };
