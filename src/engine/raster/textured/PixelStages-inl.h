@@ -320,8 +320,9 @@ TEXTURED_STAGE Colors IlluminateIn16BitLanes(const Ramps& ramps, Colors colors) 
 /// each word, with the top byte that it carries. Those 16 bits times a level, which has 8 bits above its fraction, fit
 /// 24: the multiply-high by the level a byte up keeps bits 8 to 23, as the 32-bit product shifted down by 8 does, and
 /// the specular level added to them stays below 2^16, so that neither wraps. Six instructions in place of eight, one
-/// of them a 32-bit multiply: on Zen 3, 32-bit Gouraud triangles of 2,048 and 20,000 pixels were 2 to 4% quicker at 128
-/// bits, and the 32-bit Gouraud rows and the mesh 1.5 to 4% at 256.
+/// of them a 32-bit multiply: on Zen 3, over three sets of runs, 32-bit Gouraud triangles of 2,048 and 20,000 pixels
+/// were 1 to 4.5% quicker at 128 bits; at 256 bits the mesh was 3 to 5% quicker, and the other 32-bit Gouraud rows
+/// from as quick to 3% quicker.
 template <class Ramps, class Wide = WordsTag>
 TEXTURED_STAGE Words IlluminateRedOnTop(const Ramps& ramps, Words pixels) {
     constexpr hn::Repartition<uint16_t, Wide> kNarrow;
