@@ -316,6 +316,24 @@ TEXTURED_STAGE Colors IlluminateIn16BitLanes(const Ramps& ramps, Colors colors) 
     return {light(colors.red, kDiffuseRed), light(colors.green, kDiffuseGreen), light(colors.blue, kDiffuseBlue)};
 }
 
+/// Gouraud light on the red of 32-bit pixels, as `Illuminate` gives it, where the red lies: in the upper 16 bits of
+/// each word, with the top byte that it carries. Those 16 bits times a level, which has 8 bits above its fraction, fit
+/// 24: the multiply-high by the level a byte up keeps bits 8 to 23, as the 32-bit product shifted down by 8 does, and
+/// the specular level added to them stays below 2^16, so that neither wraps. Six instructions in place of eight, one
+/// of them a 32-bit multiply: on Zen 3, over three sets of runs, 32-bit Gouraud triangles of 2,048 and 20,000 pixels
+/// were 1 to 4.5% quicker at 128 bits; at 256 bits the mesh was 3 to 5% quicker, and the other 32-bit Gouraud rows
+/// from as quick to 3% quicker.
+template <class Ramps, class Wide = WordsTag>
+TEXTURED_STAGE Words IlluminateRedOnTop(const Ramps& ramps, Words pixels) {
+    constexpr hn::Repartition<uint16_t, Wide> kNarrow;
+    const auto ramp = [&](LightChannel channel) { return ramps.Get(static_cast<Quantity>(int{kLight} + channel)); };
+    const Words diffuse = hn::ShiftLeft<kLevelBits + 8>(hn::ShiftRight<kLevelBits>(ramp(kDiffuseRed)));
+    const auto lit = hn::MulHigh(hn::BitCast(kNarrow, pixels), hn::BitCast(kNarrow, diffuse));
+    const auto sum = lit + hn::BitCast(kNarrow, ramp(kSpecularRed));
+    const auto full = hn::Set(kNarrow, (1u << ChannelBits(TexturedFormat::Rgb32)) - 1);
+    return hn::ShiftRight<16>(hn::BitCast(kWords, hn::Min(sum, full)));
+}
+
 /// As `Mix`, for 5-bit channels and the blend's whole of 15, whose shares and unit fit 16 bits and whose sums of both
 /// products stay below 2^16: each channel's two products are summed in one multiply of 16-bit pairs, and the sum is
 /// multiplied by the unit, of which the upper 16 bits are kept. With `ownOnTop`, own's channels are as
@@ -409,10 +427,16 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
             IlluminateIn16BitLanes<kChannelBits, kLitOnTop>(ramps, UnpackTexels<member, true>(context.target, texels));
     } else if constexpr (kMultiplies16BitLanes && member.format == TexturedFormat::Rgb32 &&
                          member.lighting == TexturedLighting::Gouraud) {
-        // A red that carries a top byte does not fit 16 bits.
+        // A red that carries a top byte fills its 16 bits, so that its level moves up instead. Short spans whose ramps
+        // are sampled at each vector, where a broadcast from memory is no single load, keep the 32-bit multiply: lit
+        // so, 50-pixel triangles were no quicker on Zen 3 at 128 bits, from 3% slower to as quick from one run to the
+        // next.
         const Colors top = UnpackTexels<member, true>(context.target, texels);
         colors = IlluminateIn16BitLanes<kChannelBits>(ramps, top);
-        colors.red = Illuminate<kChannelBits, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
+        if constexpr (kSamplesShortSpans<true> && std::is_same_v<Ramps, SampledRamps>)
+            colors.red = Illuminate<kChannelBits, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
+        else
+            colors.red = IlluminateRedOnTop(ramps, texels);
     } else {
         colors = Illuminate<kChannelBits, member.lighting>(context, ramps,
                                                            UnpackTexels<member, false>(context.target, texels));

@@ -9,6 +9,13 @@
 /// at a time, and filling them a vector of one span's pixels.
 ///
 /// Nothing here is initialised, since that would cost more than drawing a small triangle.
+///
+/// On Zen 3 at 128 bits, where a broadcast from memory takes two instructions, the filler took fewer instructions with
+/// two other layouts of a Gouraud span's ramps, but ran slower: the set-up storing each span's depth and light already
+/// in every lane, one operand for the filler, made 50-pixel Gouraud triangles 3 to 9% slower and the 8-bit ones 8%,
+/// since the stores of two vectors a ramp and a span cost more than the broadcasts; and each light ramp's value stored
+/// beside its step, for one 64-bit load and two shuffles, 0 to 2% slower and the 8-bit ones 8%, since interleaving
+/// them in the rows' set-up cost more than the loads saved.
 struct TexturedSpans {
     static constexpr int kRows = 16;
     /// A row may be split in two.
