@@ -48,9 +48,10 @@ public:
 
 private:
     /// Takes the rows from `row` to before `end`, which follow those taken since the last `Flush`, and walks the edges
-    /// down them.
+    /// down them. Kept out of the triangle's set-up, with both walks in it: there, its test of the edges made 50-pixel
+    /// Gouraud triangles 3% slower with the pipeline held to 128 bits.
     template <class Edge>
-    void AddRows(int row, int end, Edge& left, Edge& right) {
+    [[gnu::noinline]] void AddRows(int row, int end, Edge& left, Edge& right) {
         if (const int above = std::min(end, 0) - row; above > 0) {
             left.Step(above);
             right.Step(above);
@@ -74,7 +75,7 @@ private:
 
     /// Takes the rows from `row` to before `end`, all of them in the target, with the edges' x at `row`.
     template <bool near, class Edge>
-    [[gnu::noinline]] void WalkRows(int row, int end, Edge& left, Edge& right) {
+    [[gnu::always_inline]] void WalkRows(int row, int end, Edge& left, Edge& right) {
         const auto toCell = [](float x) { return near ? static_cast<int>(x) : textured::ToCell(x); };
         // The edges' x stay in registers while they are walked, which they would not do in the edges themselves.
         float leftX = left.x, rightX = right.x;
