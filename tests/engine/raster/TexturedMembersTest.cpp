@@ -386,6 +386,28 @@ TEST(TexturedMembersTest, DepthsOutsideTheirRangeStepAlikeOnEveryTarget) {
     });
 }
 
+// Row 0 of each triangle runs from its far left corner, at a depth of 0, to column 4, at 2^31; row 1 is closed. A
+// column is clamped to -2^24, so from -2^25 the step is 2^31 / (2^24 + 4) truncated, 127, and column 0 lies 2^24 steps
+// in, at 127 x 2^24: entry 0x7F00. From -2^21 the step is 1023 and column 0 lies at 1023 x 2^21: entry 0x7FE0.
+TEST(TexturedMembersTest, ColumnsFarOutsideTheTargetAreClampedAlikeOnEveryTarget) {
+    ForEachInstructionSet(kSpanFillers, [] {
+        constexpr uint16_t kFarthest = 0xFFFF;
+        for (const auto& [left, entry] : {std::pair{-0x1p25f, uint16_t{0x7F00}}, {-0x1p21f, uint16_t{0x7FE0}}}) {
+            RasterScene scene(TexturedFormat::Rgb32, 4, 2);
+            RasterScene::Paint(scene.target, [](uint32_t) { return 0; });
+            scene.MakeTexture(1, 1, [](uint32_t) { return 0x123456; });
+            LumoLMRRasterizer rasterizer;
+            scene.Begin(rasterizer);
+            Fan triangle{{.x = left, .y = 0}, {.x = 4, .y = 0, .z = 0.5f}, {.x = left, .y = 2}};
+            rasterizer.DrawElement({&scene.material, triangle});
+            EXPECT_THAT(rasterizer.GetZBuffer(), testing::ElementsAre(entry, entry, entry, entry, kFarthest, kFarthest,
+                                                                      kFarthest, kFarthest))
+                << left;
+            EXPECT_THAT(scene.GetPixels(), testing::ElementsAre(0x123456, 0x123456, 0x123456, 0x123456, 0, 0, 0, 0));
+        }
+    });
+}
+
 TEST(TexturedMembersTest, ADivisorOfZeroCountsAsOne) {
     ForEachInstructionSet(kSpanFillers, [] {
         RasterScene scene(TexturedFormat::Rgb32, 4, 4);

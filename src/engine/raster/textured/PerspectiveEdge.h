@@ -1,6 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/raster/Lumo3DVertex.h"
 #include "engine/raster/textured/FixedPoint.h"
@@ -30,17 +34,27 @@ struct TexturedEdge {
         const auto between = [rows](double from, double to, int fractionBits) {
             return rows.Spread(ToFixed(from, fractionBits), static_cast<int32_t>(ToFixed(to - from, fractionBits)));
         };
-        ramps[kU] = between(upper.u, lower.u, kTextureBits);
-        ramps[kV] = between(upper.v, lower.v, kTextureBits);
-        ramps[kInvW] = between(upper.invW, lower.invW, kInvWBits);
+        Put(kU, between(upper.u, lower.u, kTextureBits));
+        Put(kV, between(upper.v, lower.v, kTextureBits));
+        Put(kInvW, between(upper.invW, lower.invW, kInvWBits));
         // A depth fills all 32 bits, so its difference needs one more.
-        ramps[kZ] = rows.Spread(ToFixed(upper.z, kDepthBits), ToFixed(double{lower.z} - upper.z, kDepthBits));
+        Put(kZ, rows.Spread(ToFixed(upper.z, kDepthBits), ToFixed(double{lower.z} - upper.z, kDepthBits)));
         return rows;
     }
 
     /// Only x is walked, because its rounding adds up from row to row; a ramp gives the value of any row directly. Rows
     /// that will not be seen may be passed in one step.
     void Step(int rows = 1) { x += xStep * static_cast<float>(rows); }
+
+private:
+    /// Stores a ramp's value and step at once. A side of 128 bits reads both in one load, which a store of each alone
+    /// could not forward to, and which would then wait for them to reach the cache.
+    void Put(textured::Quantity quantity, textured::Ramp ramp) {
+        static_assert(sizeof(textured::Ramp) == sizeof(uint64_t) && offsetof(textured::Ramp, step) == sizeof(uint32_t));
+        static_assert(std::endian::native == std::endian::little);
+        const uint64_t both = uint64_t{ramp.value} | uint64_t{ramp.step} << 32;
+        std::memcpy(&ramps[quantity], &both, sizeof(both));
+    }
 };
 
 using PerspectiveEdge = TexturedEdge<textured::kPerspectiveQuantities>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/raster/textured/SpanFillers.h"
 #include "engine/raster/textured/SpanSetup.h"
@@ -47,15 +48,35 @@ public:
 
 private:
     /// Takes the rows from `row` to before `end`, which follow those taken since the last `Flush`, and walks the edges
-    /// down them.
+    /// down them. Kept out of the triangle's set-up, with both walks in it: there, its test of the edges made 50-pixel
+    /// Gouraud triangles 3% slower with the pipeline held to 128 bits.
     template <class Edge>
-    void AddRows(int row, int end, Edge& left, Edge& right) {
+    [[gnu::noinline]] void AddRows(int row, int end, Edge& left, Edge& right) {
         if (const int above = std::min(end, 0) - row; above > 0) {
             left.Step(above);
             right.Step(above);
             row += above;
         }
         end = std::min(end, context_.target.height);
+        // Where x lies within this reach at both ends of both edges, it stays within twice of it on every row between,
+        // since each step's rounding moves it by at most half a unit in its last place. A column is then x truncated,
+        // which saves clamping it on each row.
+        constexpr double kNear = 0x1p22, kMostRowsNear = 0x1p20;
+        const double taken = end - row;
+        const auto near = [taken](const Edge& edge) {
+            return std::abs(double{edge.x}) < kNear && std::abs(edge.x + edge.xStep * taken) < kNear;
+        };
+        if (near(left) && near(right) && taken < kMostRowsNear) {
+            WalkRows<true>(row, end, left, right);
+        } else {
+            WalkRows<false>(row, end, left, right);
+        }
+    }
+
+    /// Takes the rows from `row` to before `end`, all of them in the target, with the edges' x at `row`.
+    template <bool near, class Edge>
+    [[gnu::always_inline]] void WalkRows(int row, int end, Edge& left, Edge& right) {
+        const auto toCell = [](float x) { return near ? static_cast<int>(x) : textured::ToCell(x); };
         // The edges' x stay in registers while they are walked, which they would not do in the edges themselves.
         float leftX = left.x, rightX = right.x;
         const float leftStep = left.xStep, rightStep = right.xStep;
@@ -65,9 +86,9 @@ private:
             const int rows = std::min(end - row, TexturedSpans::kRows - first);
             for (int span = first; span < first + rows; ++span) {
                 const bool open = leftX < rightX;
-                const int leftColumn = textured::ToCell(leftX);
+                const int leftColumn = toCell(leftX);
                 columns_[span] = open ? leftColumn : 0;
-                spans_.counts[span] = open ? textured::ToCell(rightX) - leftColumn : 0;
+                spans_.counts[span] = open ? toCell(rightX) - leftColumn : 0;
                 Prefetch(target, row + span - first, columns_[span]);
                 leftX += leftStep;
                 rightX += rightStep;
