@@ -400,8 +400,8 @@ TEST(TexturedMembersTest, ColumnsFarOutsideTheTargetAreClampedAlikeOnEveryTarget
             scene.Begin(rasterizer);
             Fan triangle{{.x = left, .y = 0}, {.x = 4, .y = 0, .z = 0.5f}, {.x = left, .y = 2}};
             rasterizer.DrawElement({&scene.material, triangle});
-            EXPECT_THAT(rasterizer.GetZBuffer(), testing::ElementsAre(entry, entry, entry, entry, kFarthest, kFarthest,
-                                                                      kFarthest, kFarthest))
+            EXPECT_THAT(rasterizer.GetZBuffer(),
+                        testing::ElementsAre(entry, entry, entry, entry, kFarthest, kFarthest, kFarthest, kFarthest))
                 << left;
             EXPECT_THAT(scene.GetPixels(), testing::ElementsAre(0x123456, 0x123456, 0x123456, 0x123456, 0, 0, 0, 0));
         }
