@@ -43,6 +43,15 @@ template <TexturedMember member>
 inline constexpr bool kKeepsTexelMasks =
     kFetchesAhead<member> && !kBroadcastsLoads && member.transparency == TexturedTransparency::Blend;
 
+/// Whether a member that `kFetchesAhead` inserts each of the cube's bytes of a vector that is not drawn whole into the
+/// vector as it reads it, rather than put them together in a 64-bit register first. Where a vector has eight lanes,
+/// that leaves the loop of the members that blend a register for its block pointer, which it otherwise kept in memory:
+/// on Zen 3 at 256 bits, they were so up to 1.2% quicker, but the opaque ones 1.3 to 1.5% slower at 2,048 and 20,000
+/// pixels. At 128 bits, 50-pixel triangles were 2 to 2.6% slower.
+template <TexturedMember member>
+inline constexpr bool kInsertsCubeBytes =
+    kFetchesAhead<member> && kLanes >= 8 && member.transparency == TexturedTransparency::Blend;
+
 /// What the first stages make of a vector of pixels: which of them are drawn, and their texels.
 struct Fetched {
     Words positions;
@@ -103,7 +112,8 @@ TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps
             Format::template StorePacked<kCellsOnTop<member>>(context.target, colors, to);
         } else {
             const auto drawn = hn::MaskFromVec(hn::TruncateTo(kBytes, hn::VecFromMask(kWords, fetched.drawn)));
-            const Bytes packed = Format::template PackBytes<kCellsOnTop<member>>(context.target, colors);
+            const Bytes packed =
+                Format::template PackBytes<kCellsOnTop<member>, kInsertsCubeBytes<member>>(context.target, colors);
             hn::StoreU(hn::IfThenElse(drawn, packed, behind), kBytes, to);
         }
     } else {
