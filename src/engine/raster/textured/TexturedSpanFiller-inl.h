@@ -46,8 +46,9 @@ inline constexpr bool kKeepsTexelMasks =
 /// Whether a member that `kFetchesAhead` inserts each of the cube's bytes of a vector that is not drawn whole into the
 /// vector as it reads it, rather than put them together in a 64-bit register first. Where a vector has eight lanes,
 /// that leaves the loop of the members that blend a register for its block pointer, which it otherwise kept in memory:
-/// on Zen 3 at 256 bits, they were so up to 1.2% quicker, but the opaque ones 1.3 to 1.5% slower at 2,048 and 20,000
-/// pixels. At 128 bits, 50-pixel triangles were 2 to 2.6% slower.
+/// on Zen 3 at 256 bits, they were so 0.5 to 0.8% quicker at 2,048 pixels and 0.5 to 1.4% at 50, and within 0.5%
+/// either way at 20,000; the opaque ones were 1.3 to 1.5% slower at 2,048 and 20,000 pixels. At 128 bits, 50-pixel
+/// triangles were 2 to 2.6% slower.
 template <TexturedMember member>
 inline constexpr bool kInsertsCubeBytes =
     kFetchesAhead<member> && kLanes >= 8 && member.transparency == TexturedTransparency::Blend;
