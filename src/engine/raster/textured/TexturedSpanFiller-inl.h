@@ -50,8 +50,14 @@ inline constexpr bool kKeepsTexelMasks =
 /// either way at 20,000; the opaque ones were 1.3 to 1.5% slower at 2,048 and 20,000 pixels. At 128 bits, 50-pixel
 /// triangles were 2 to 2.6% slower.
 template <TexturedMember member>
-inline constexpr bool kInsertsCubeBytes =
-    kFetchesAhead<member> && kLanes >= 8 && member.transparency == TexturedTransparency::Blend;
+inline constexpr bool kInsertsCubeBytes = kFetchesAhead<member> && (kLanes >= 8) &&
+                                          (member.transparency == TexturedTransparency::Blend);
+
+/// Whether a member reads the mask of each lane's place in its block from memory at every vector, rather than build it
+/// in a register. Where the cube's bytes are inserted, on Zen 3 at 256 bits, the members that blend were so 0.8%
+/// quicker at 2,048 pixels, 1% at 20,000 and 1.3% at 50.
+template <TexturedMember member>
+inline constexpr bool kReadsBlockMask = kInsertsCubeBytes<member>;
 
 /// What the first stages make of a vector of pixels: which of them are drawn, and their texels.
 struct Fetched {
@@ -93,7 +99,8 @@ TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const Mask
     Fetched fetched{GetPositions(i), TestCoverage(GetPositions(i), end), Splat(0)};
     const auto getZ = [&] { return Sample(spans.ramps[kZ][span], fetched.positions); };
     if (!IsHidden<member>(fetched, getZ, depths, i)) {
-        const Words indices = PlaceTexels(GetTexelMasks(masks), spans, span, block, fetched.positions);
+        const Words indices =
+            PlaceTexels<kReadsBlockMask<member>>(GetTexelMasks(masks), spans, span, block, fetched.positions);
         FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
     }
     return fetched;
