@@ -9,6 +9,7 @@
 #include <hwy/highway.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -45,6 +46,24 @@ HWY_INLINE auto AsSigned(Words words) { return hn::BitCast(kSignedWords, words);
 
 /// For values below 2^31, where the signed comparison, which every instruction set has, serves.
 HWY_INLINE Mask Below(Words a, Words b) { return hn::RebindMask(kWords, AsSigned(a) < AsSigned(b)); }
+
+/// `value` in every lane of a vector that is kept in memory and never written. Not being const, it is read anew after
+/// any store, which a loop that is short of registers does as an operand where it is used, in place of building the
+/// vector in a register before it or at each use.
+template <uint32_t value>
+class SplatInMemory {
+public:
+    static HWY_INLINE Words Get() { return hn::Load(kWords, lanes_.data()); }
+
+private:
+    static constexpr std::array<uint32_t, kLanes> Fill() {
+        std::array<uint32_t, kLanes> lanes{};
+        lanes.fill(value);
+        return lanes;
+    }
+
+    alignas(64) static inline std::array<uint32_t, kLanes> lanes_ = Fill();
+};
 
 template <int shift, int bits>
 HWY_INLINE Words Field(Words words) {

@@ -118,11 +118,20 @@ struct PixelFormat<TexturedFormat::Indexed8> {
         return FromLanes([&](int lane) { return palette[paletteIndices[lane]]; });
     }
 
-    template <bool onTop = false>
+    /// The cube's bytes for the colours of every lane. With `inserts`, each byte is inserted into the vector as it is
+    /// read, rather than put together with the others in a 64-bit register (see `kInsertsCubeBytes`).
+    template <bool onTop = false, bool inserts = false>
     static TEXTURED_STAGE Bytes PackBytes(const Target& target, Colors colors) {
         const auto* cube = GetCube(target);
         const Lanes lanes(GetCells<onTop>(colors));
-        return FromLanesAsIs([&](int lane) { return cube[lanes[lane]]; });
+        if constexpr (inserts) {
+            Bytes bytes = hn::Zero(kBytes);
+#pragma GCC unroll 16
+            for (int lane = 0; lane < kLanes; ++lane) bytes = hn::InsertLane(bytes, lane, cube[lanes[lane]]);
+            return bytes;
+        } else {
+            return FromLanesAsIs([&](int lane) { return cube[lanes[lane]]; });
+        }
     }
     /// Packs the colours of every lane into the pixels at `to`, one by one, which costs less than putting them
     /// together in a vector.

@@ -69,10 +69,13 @@ struct TexelMasks {
 HWY_INLINE TexelMasks GetTexelMasks(const TexelMasks& kept) { return kept; }
 HWY_INLINE TexelMasks GetTexelMasks(const TexelPlacing& placing) { return TexelMasks(placing); }
 
-/// As `LocateTexels`, with the masks of a `TexelPlacing`.
+/// As `LocateTexels`, with the masks of a `TexelPlacing`; with `maskInMemory`, the mask of a lane's place in its block
+/// is read as `SplatInMemory` gives it.
+template <bool maskInMemory = false>
 TEXTURED_STAGE Words PlaceTexels(const TexelMasks& masks, const TexturedSpans& spans, int span, unsigned block,
                                  Words positions) {
-    const Words inBlock = positions & Splat(TexturedSpans::kBlock - 1);
+    constexpr uint32_t kInBlock = TexturedSpans::kBlock - 1;
+    const Words inBlock = positions & (maskInMemory ? SplatInMemory<kInBlock>::Get() : Splat(kInBlock));
     const Words columns = SampleBlocks(&spans.texelColumns[block], span, inBlock, masks.columns);
     const Words rowSums = SumBlocks(&spans.texelRows[block], span, inBlock);
     const Words rows = hn::BitCast(kWords, hn::ShiftRightSame(AsSigned(rowSums), masks.rowFractionBits)) & masks.rows;

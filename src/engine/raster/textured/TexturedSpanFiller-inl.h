@@ -43,6 +43,22 @@ template <TexturedMember member>
 inline constexpr bool kKeepsTexelMasks =
     kFetchesAhead<member> && !kBroadcastsLoads && member.transparency == TexturedTransparency::Blend;
 
+/// Whether a member that `kFetchesAhead` inserts each of the cube's bytes of a vector that is not drawn whole into the
+/// vector as it reads it, rather than put them together in a 64-bit register first. Where a vector has eight lanes,
+/// that leaves the loop of the members that blend a register for its block pointer, which it otherwise kept in memory:
+/// on Zen 3 at 256 bits, they were so 0.5 to 0.8% quicker at 2,048 pixels and 0.5 to 1.4% at 50, and within 0.5%
+/// either way at 20,000; the opaque ones were 1.3 to 1.5% slower at 2,048 and 20,000 pixels. At 128 bits, 50-pixel
+/// triangles were 2 to 2.6% slower.
+template <TexturedMember member>
+inline constexpr bool kInsertsCubeBytes = kFetchesAhead<member> && (kLanes >= 8) &&
+                                          (member.transparency == TexturedTransparency::Blend);
+
+/// Whether a member reads the mask of each lane's place in its block from memory at every vector, rather than build it
+/// in a register. Where the cube's bytes are inserted, on Zen 3 at 256 bits, the members that blend were so 0.8%
+/// quicker at 2,048 pixels, 1% at 20,000 and 1.3% at 50.
+template <TexturedMember member>
+inline constexpr bool kReadsBlockMask = kInsertsCubeBytes<member>;
+
 /// What the first stages make of a vector of pixels: which of them are drawn, and their texels.
 struct Fetched {
     Words positions;
@@ -83,7 +99,8 @@ TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const Mask
     Fetched fetched{GetPositions(i), TestCoverage(GetPositions(i), end), Splat(0)};
     const auto getZ = [&] { return Sample(spans.ramps[kZ][span], fetched.positions); };
     if (!IsHidden<member>(fetched, getZ, depths, i)) {
-        const Words indices = PlaceTexels(GetTexelMasks(masks), spans, span, block, fetched.positions);
+        const Words indices =
+            PlaceTexels<kReadsBlockMask<member>>(GetTexelMasks(masks), spans, span, block, fetched.positions);
         FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
     }
     return fetched;
@@ -103,7 +120,8 @@ TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps
             Format::template StorePacked<kCellsOnTop<member>>(context.target, colors, to);
         } else {
             const auto drawn = hn::MaskFromVec(hn::TruncateTo(kBytes, hn::VecFromMask(kWords, fetched.drawn)));
-            const Bytes packed = Format::template PackBytes<kCellsOnTop<member>>(context.target, colors);
+            const Bytes packed =
+                Format::template PackBytes<kCellsOnTop<member>, kInsertsCubeBytes<member>>(context.target, colors);
             hn::StoreU(hn::IfThenElse(drawn, packed, behind), kBytes, to);
         }
     } else {
