@@ -34,7 +34,8 @@ inline int64_t ToFixed(double value, int fractionBits) {
 }
 
 /// The column or row of a position. Positions far outside any target are brought nearer, so that lengths fit an int.
-/// As `std::clamp`, but written so that it compiles to no branch.
+/// As `std::clamp`, by value. GCC 12 still compiles the clamp to two compares and branches, which `AddRows` leaves out
+/// where the edges stay near.
 inline int ToCell(double position) {
     constexpr double kFarthest = 0x1p24;
     return static_cast<int>(std::min(std::max(position, -kFarthest), kFarthest));

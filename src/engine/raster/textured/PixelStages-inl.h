@@ -329,11 +329,12 @@ TEXTURED_STAGE Colors IlluminateIn16BitLanes(const Ramps& ramps, Colors colors) 
 template <class Ramps, class Wide = WordsTag>
 TEXTURED_STAGE Words IlluminateRedOnTop(const Ramps& ramps, Words pixels) {
     constexpr hn::Repartition<uint16_t, Wide> kNarrow;
+    constexpr int kChannelBits = ChannelBits(TexturedFormat::Rgb32);
     const auto ramp = [&](LightChannel channel) { return ramps.Get(static_cast<Quantity>(int{kLight} + channel)); };
-    const Words diffuse = hn::ShiftLeft<kLevelBits + 8>(hn::ShiftRight<kLevelBits>(ramp(kDiffuseRed)));
+    const Words diffuse = hn::ShiftLeft<kLevelBits + kChannelBits>(hn::ShiftRight<kLevelBits>(ramp(kDiffuseRed)));
     const auto lit = hn::MulHigh(hn::BitCast(kNarrow, pixels), hn::BitCast(kNarrow, diffuse));
     const auto sum = lit + hn::BitCast(kNarrow, ramp(kSpecularRed));
-    const auto full = hn::Set(kNarrow, (1u << ChannelBits(TexturedFormat::Rgb32)) - 1);
+    const auto full = hn::Set(kNarrow, (1u << kChannelBits) - 1);
     return hn::ShiftRight<16>(hn::BitCast(kWords, hn::Min(sum, full)));
 }
 

@@ -58,9 +58,10 @@ private:
             row += above;
         }
         end = std::min(end, context_.target.height);
-        // Where x lies within this reach at both ends of both edges, it stays within twice of it on every row between,
-        // since each step's rounding moves it by at most half a unit in its last place. A column is then x truncated,
-        // which saves clamping it on each row.
+        // Where x lies within this reach at both ends of both edges, the exact x of every row between does too. While
+        // the walked x stays under 2^23, each step's rounding moves it by at most a quarter, so that over fewer than
+        // 2^20 rows it drifts by less than 2^18 and stays under 2^23, short of where `ToCell` clamps. A column is then
+        // x truncated, which saves clamping it on each row.
         constexpr double kNear = 0x1p22, kMostRowsNear = 0x1p20;
         const double taken = end - row;
         const auto near = [taken](const Edge& edge) {
