@@ -211,13 +211,19 @@ private:
     std::array<Walk, kLevels> levels_;
 };
 
-/// Whether a member that walks its ramps samples them instead on a span of at most `kSampledSpan` pixels, where setting
-/// the walks up costs a multiply a ramp, as a sample does, and their registers are held for little. Measured on Zen 3
-/// at 128 bits, spans of up to two vectors so sampled made 50-pixel Gouraud triangles 2 to 7% quicker and left longer
-/// ones within 1.3% either way; plain members, which walk only their depth, were up to 5% slower.
+/// Whether a member that walks its ramps samples them instead on a span of at most `GetSampledSpan` pixels, where
+/// setting the walks up costs a multiply a ramp, as a sample does, and their registers are held for little. Measured on
+/// Zen 3 at 128 bits, spans of up to two vectors so sampled made 50-pixel Gouraud triangles 2 to 7% quicker and left
+/// longer ones within 1.3% either way; plain members, which walk only their depth, were up to 5% slower. Opaque 32-bit
+/// members, whose walked spans light their red on top, sample only spans of one vector: at 128 bits that made their
+/// 50-pixel Gouraud triangles 3 to 4% quicker and the mesh about 2%, and left 2,048-pixel ones within 3% either way,
+/// while those that blend, sampled so, were up to 3% slower at 50 pixels.
 template <bool levels>
 inline constexpr bool kSamplesShortSpans = !kBroadcastsLoads && levels;
-inline constexpr int kSampledSpan = 2 * kLanes;
+constexpr int GetSampledSpan(TexturedMember member) {
+    const bool opaque32 = member.format == TexturedFormat::Rgb32 && member.transparency != TexturedTransparency::Blend;
+    return opaque32 ? kLanes : 2 * kLanes;
+}
 
 template <bool depth, bool levels>
 using PixelRamps = std::conditional_t<kBroadcastsLoads, SampledRamps, WalkedRamps<depth, levels>>;

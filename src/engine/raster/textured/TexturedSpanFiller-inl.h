@@ -194,7 +194,7 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
             }
         } else {
             if constexpr (kSamplesShortSpans<member.lighting == TexturedLighting::Gouraud>) {
-                if (end - start <= kSampledSpan) {
+                if (end - start <= GetSampledSpan(member)) {
                     FillSpan<member, SampledRamps>(context, spans, span, start, end, pixels, depths);
                     continue;
                 }
