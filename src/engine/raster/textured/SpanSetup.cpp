@@ -303,6 +303,14 @@ constexpr hn::Rebind<uint16_t, decltype(kEntries)> kStored;
 constexpr hn::RebindToUnsigned<decltype(kEntries)> kDepths;
 constexpr int kEntryLanes = kLanes<decltype(kEntries)>;
 
+/// The spans' lanes from `span` on that hold one, as bits from the lowest.
+template <class D>
+HWY_INLINE uint32_t ToBits(hn::Mask<D> lanes, int span) {
+    std::array<uint8_t, 8> bytes{};
+    hn::StoreMaskBits(D(), lanes, bytes.data());
+    return (uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8) << span;
+}
+
 /// Counts the pixels at the start of a span of `count` that the depth test keeps out, from its depth ramp and its
 /// first entry, reading up to a vector of entries past its end. The last vector takes no branch on what it finds.
 HWY_INLINE int CountHidden(const uint16_t* entries, Ramp z, int count) {
@@ -311,6 +319,14 @@ HWY_INLINE int CountHidden(const uint16_t* entries, Ramp z, int count) {
         const auto tops = hn::ShiftRight<kDepthToEntryShift>(hn::Set(kDepths, z.At(first)) + offsets);
         return hn::BitCast(kEntries, tops) < hn::PromoteTo(kEntries, hn::LoadU(kStored, entries + first));
     };
+    // A span of at most a filler's vector, as most are at 50 pixels, is tested whole, with no branch on what it finds:
+    // whether a run ends within the first vector of entries is as likely as not where the spans are drawn out of order.
+    if (count <= TexturedSpans::kVector) {
+        uint32_t passes = uint32_t{1} << count;
+        for (int first = 0; first < TexturedSpans::kVector; first += kEntryLanes)
+            passes |= ToBits<decltype(kEntries)>(passing(first), first);
+        return std::countr_zero(passes);
+    }
     // A long run is passed over two vectors to a branch: on Zen 3, 1% quicker at 2,048 pixels front to back.
     int first = 0;
     for (; count - first > 2 * kEntryLanes; first += 2 * kEntryLanes) {
@@ -326,14 +342,6 @@ HWY_INLINE int CountHidden(const uint16_t* entries, Ramp z, int count) {
     // None passing is -1, which as a size is the greatest.
     const auto lane = static_cast<size_t>(hn::FindFirstTrue(kEntries, passing(first)));
     return first + static_cast<int>(std::min(lane, static_cast<size_t>(count - first)));
-}
-
-/// The spans' lanes from `span` on that hold one, as bits from the lowest.
-template <class D>
-HWY_INLINE uint32_t ToBits(hn::Mask<D> lanes, int span) {
-    std::array<uint8_t, 8> bytes{};
-    hn::StoreMaskBits(D(), lanes, bytes.data());
-    return (uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8) << span;
 }
 
 template <bool zBuffer, size_t quantities>
@@ -374,8 +382,7 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
     // Each span's first pixel kept and its end, clipped to the target, and whether its first pixel is hidden. Most
     // spans start in sight, which one entry a span tells. A vector of spans gathers theirs: on Zen 3, testing each
     // span's entry on its own, with or without its depth from a vector, was 2 to 4% slower at 50 pixels and in the mesh
-    // at 256 bits, and 1 to 3% at 128, where a gather is a load for each lane. A vector of spans that all start in
-    // sight is placed at once.
+    // at 256 bits, and 1 to 3% at 128, where a gather is a load for each lane.
     uint32_t hidden = 0;
     for (int span = 0; span < size; span += kLanes<D>) {
         const auto origins = hn::LoadU(D(), &columns[span]);
@@ -393,27 +400,26 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
             const LaneRamps<D> z = LaneRamps<D>::Load(spans.ramps[kZ], span);
             const auto tops = hn::BitCast(D(), hn::ShiftRight<kDepthToEntryShift>(
                                                    hn::BitCast(hn::RebindToUnsigned<D>(), z.At(clipped - origins))));
-            if (const uint32_t bits =
-                    ToBits<D>(hn::AndNot(tops < entries, hn::And(present, clipped < lastEnds)), span)) {
-                hn::StoreU(clipped, D(), &firsts[span]);
-                hn::StoreU(lastEnds, D(), &ends[span]);
-                hidden |= bits;
-                continue;
-            }
+            hidden |= ToBits<D>(hn::AndNot(tops < entries, hn::And(present, clipped < lastEnds)), span);
+            hn::StoreU(clipped, D(), &firsts[span]);
+            hn::StoreU(lastEnds, D(), &ends[span]);
+        } else {
+            keep(span, clipped, lastEnds);
         }
-        keep(span, clipped, lastEnds);
     }
-    // The rest of a leading hidden run, and then the vectors of spans that have one.
-    for (uint32_t rest = hidden; rest != 0; rest &= rest - 1) {
-        const int span = std::countr_zero(rest);
-        const int first = firsts[span];
-        const Ramp z = spans.ramps[kZ][span];
-        firsts[span] = first + CountHidden(rows.depths + ptrdiff_t{span} * rows.width + first,
-                                           {z.At(first - columns[span]), z.step}, ends[span] - first);
+    if constexpr (zBuffer) {
+        // The rest of a leading hidden run, and then every vector of spans. Placing a vector at once where all of its
+        // spans start in sight took a branch on the gathered entries, which the drawing order makes unpredictable.
+        for (uint32_t rest = hidden; rest != 0; rest &= rest - 1) {
+            const int span = std::countr_zero(rest);
+            const int first = firsts[span];
+            const Ramp z = spans.ramps[kZ][span];
+            firsts[span] = first + CountHidden(rows.depths + ptrdiff_t{span} * rows.width + first,
+                                               {z.At(first - columns[span]), z.step}, ends[span] - first);
+        }
+        for (int span = 0; span < size; span += kLanes<D>)
+            keep(span, hn::LoadU(D(), &firsts[span]), hn::LoadU(D(), &ends[span]));
     }
-    constexpr uint32_t kVectorBits = (uint64_t{1} << kLanes<D>)-1;
-    for (int span = 0; span < size; span += kLanes<D>)
-        if (hidden >> span & kVectorBits) keep(span, hn::LoadU(D(), &firsts[span]), hn::LoadU(D(), &ends[span]));
     placed.longest = hn::GetLane(hn::MaxOfLanes(D(), longest));
 
     if constexpr (kLanes<D> >= 2) {
