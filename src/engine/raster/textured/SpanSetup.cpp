@@ -344,6 +344,47 @@ HWY_INLINE int CountHidden(const uint16_t* entries, Ramp z, int count) {
     return first + static_cast<int>(std::min(lane, static_cast<size_t>(count - first)));
 }
 
+/// For each set of up to 8 lanes, by their bits, the lanes in order, a nibble each from the lowest.
+constexpr auto kLanesOfBits = [] {
+    std::array<uint32_t, 256> lanes{};
+    for (uint32_t bits = 0; bits < lanes.size(); ++bits)
+        for (uint32_t lane = 0, nibble = 0; lane < 8; ++lane)
+            if (bits >> lane & 1) lanes[bits] |= lane << 4 * nibble++;
+    return lanes;
+}();
+
+/// Stores the chosen lanes of vectors in order, at the start of where they go; the lanes after them are undefined.
+/// Highway's own compress copies its table onto the stack at each call, where a vector has 8 lanes.
+template <class D>
+class LanePacker {
+public:
+    HWY_INLINE explicit LanePacker(hn::Mask<D> chosen)
+        : chosen_(chosen), count_(static_cast<int>(hn::CountTrue(D(), chosen))) {
+        if constexpr (kLanes<D> <= 8) {
+            const hn::RebindToUnsigned<D> words;
+            std::array<uint8_t, 8> bits{};
+            hn::StoreMaskBits(D(), chosen, bits.data());
+            const auto nibbles = hn::Shr(hn::Set(words, kLanesOfBits[bits[0]]), hn::ShiftLeft<2>(hn::Iota(words, 0)));
+            sources_ = hn::IndicesFromVec(D(), hn::BitCast(D(), hn::And(nibbles, hn::Set(words, 0xF))));
+        }
+    }
+
+    HWY_INLINE void Store(hn::Vec<D> lanes, int32_t* to) const {
+        if constexpr (kLanes<D> <= 8) {
+            hn::StoreU(hn::TableLookupLanes(lanes, sources_), D(), to);
+        } else {
+            hn::CompressStore(lanes, chosen_, D(), to);
+        }
+    }
+
+    HWY_INLINE int GetCount() const { return count_; }
+
+private:
+    hn::Mask<D> chosen_;
+    int count_;
+    decltype(hn::IndicesFromVec(D(), hn::Zero(D()))) sources_;
+};
+
 template <bool zBuffer, size_t quantities>
 PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::kRows> columns, Target rows,
                       int pixelBytes) {
@@ -358,6 +399,13 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
     const auto toVector = SplatInt<D>(TexturedSpans::kVector - 1);
     auto longest = hn::Zero(D());
     PlacedSpans placed{0, 0};
+    // Counts what the vector of spans from `span` on keeps, in the lanes `present`.
+    const auto measure = [&](int span, hn::Vec<D> kept, hn::Vec<D> counts, hn::Mask<D> present) HWY_ATTR {
+        const auto overhangs = hn::And(present, kept + hn::AndNot(toVector, counts + toVector) > width);
+        longest = hn::Max(longest,
+                          hn::IfThenElseZero(present, hn::IfThenElse(overhangs, hn::AndNot(toVector, counts), counts)));
+        placed.overhanging |= ToBits<D>(overhangs, span);
+    };
     const auto keep = [&](int span, hn::Vec<D> kept, hn::Vec<D> lastEnds) HWY_ATTR {
         const auto present = hn::FirstN(D(), size - span);
         hn::StoreU(kept, D(), &firsts[span]);
@@ -373,10 +421,7 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
         }
         const auto counts = lastEnds - kept;
         hn::StoreU(counts, D(), &spans.counts[span]);
-        const auto overhangs = hn::And(present, kept + hn::AndNot(toVector, counts + toVector) > width);
-        longest = hn::Max(longest,
-                          hn::IfThenElseZero(present, hn::IfThenElse(overhangs, hn::AndNot(toVector, counts), counts)));
-        placed.overhanging |= ToBits<D>(overhangs, span);
+        measure(span, kept, counts, present);
     };
 
     // Each span's first pixel kept and its end, clipped to the target, and whether its first pixel is hidden. Most
@@ -407,6 +452,10 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
             keep(span, clipped, lastEnds);
         }
     }
+    // Where a span starts hidden, as when drawing out of order, the spans that keep no pixel are dropped, and the rest
+    // move down in order, so that the blocks and the filler pass over none left empty. Each one's row is then kept.
+    const bool packs = zBuffer && hidden != 0;
+    std::array<int32_t, TexturedSpans::kRows> packedRows;
     if constexpr (zBuffer) {
         // The rest of a leading hidden run, and then every vector of spans. Placing a vector at once where all of its
         // spans start in sight took a branch on the gathered entries, which the drawing order makes unpredictable.
@@ -417,8 +466,35 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
             firsts[span] = first + CountHidden(rows.depths + ptrdiff_t{span} * rows.width + first,
                                                {z.At(first - columns[span]), z.step}, ends[span] - first);
         }
-        for (int span = 0; span < size; span += kLanes<D>)
-            keep(span, hn::LoadU(D(), &firsts[span]), hn::LoadU(D(), &ends[span]));
+        if (!packs) {
+            for (int span = 0; span < size; span += kLanes<D>)
+                keep(span, hn::LoadU(D(), &firsts[span]), hn::LoadU(D(), &ends[span]));
+        } else {
+            // Each vector of spans is read before any of its spans is stored, at the same place or below.
+            int packed = 0;
+            for (int span = 0; span < size; span += kLanes<D>) {
+                const auto kept = hn::LoadU(D(), &firsts[span]);
+                const auto counts = hn::LoadU(D(), &ends[span]) - kept;
+                const auto present = hn::FirstN(D(), size - span);
+                const LanePacker<D> pack(hn::And(present, counts > hn::Zero(D())));
+                const auto skipped = hn::IfThenElseZero(present, kept - hn::LoadU(D(), &columns[span]));
+#pragma GCC unroll 16
+                for (size_t quantity = 0; quantity < quantities; ++quantity) {
+                    TexturedSpans::Ramps& ramps = spans.ramps[quantity];
+                    const LaneRamps<D> ramp = LaneRamps<D>::Load(ramps, span);
+                    pack.Store(ramp.At(skipped), reinterpret_cast<int32_t*>(&ramps.values[packed]));
+                    pack.Store(ramp.steps, reinterpret_cast<int32_t*>(&ramps.steps[packed]));
+                }
+                pack.Store(counts, &spans.counts[packed]);
+                pack.Store(kept, &firsts[packed]);
+                pack.Store(hn::Iota(D(), 0) + SplatInt<D>(span), &packedRows[packed]);
+                packed += pack.GetCount();
+            }
+            for (int span = 0; span < packed; span += kLanes<D>)
+                measure(span, hn::LoadU(D(), &firsts[span]), hn::LoadU(D(), &spans.counts[span]),
+                        hn::FirstN(D(), packed - span));
+            spans.size = packed;
+        }
     }
     placed.longest = hn::GetLane(hn::MaxOfLanes(D(), longest));
 
@@ -437,23 +513,22 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
                 hn::StoreU(bases + hn::PromoteTo(DAddresses(), hn::LoadU(DOffsets(), &each[half])), DAddresses(),
                            addresses + half);
         };
-        const auto pitches = hn::Iota(D(), 0) * SplatInt<D>(rows.pitch);
-        const auto widths = hn::Iota(D(), 0) * width;
-        for (int span = 0; span < size; span += kLanes<D>) {
+        for (int span = 0; span < spans.size; span += kLanes<D>) {
             const auto kept = hn::LoadU(D(), &firsts[span]);
-            store(SplatInt<D>(span * rows.pitch) + pitches + kept * SplatInt<D>(pixelBytes), rows.pixels,
+            const auto spanRows = packs ? hn::LoadU(D(), &packedRows[span]) : hn::Iota(D(), 0) + SplatInt<D>(span);
+            store(spanRows * SplatInt<D>(rows.pitch) + kept * SplatInt<D>(pixelBytes), rows.pixels,
                   &spans.pixels[span]);
             if constexpr (zBuffer) {
-                store(hn::ShiftLeft<1>(SplatInt<D>(span * rows.width) + widths + kept), rows.depths,
-                      &spans.depths[span]);
+                store(hn::ShiftLeft<1>(spanRows * width + kept), rows.depths, &spans.depths[span]);
             } else {
                 std::fill_n(&spans.depths[span], kLanes<D>, nullptr);
             }
         }
     } else {
-        for (int span = 0; span < size; ++span) {
-            spans.pixels[span] = rows.pixels + span * rows.pitch + firsts[span] * pixelBytes;
-            spans.depths[span] = zBuffer ? rows.depths + ptrdiff_t{span} * rows.width + firsts[span] : nullptr;
+        for (int span = 0; span < spans.size; ++span) {
+            const int row = packs ? packedRows[span] : span;
+            spans.pixels[span] = rows.pixels + row * rows.pitch + firsts[span] * pixelBytes;
+            spans.depths[span] = zBuffer ? rows.depths + ptrdiff_t{row} * rows.width + firsts[span] : nullptr;
         }
     }
     return placed;
