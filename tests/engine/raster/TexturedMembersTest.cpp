@@ -338,8 +338,8 @@ TEST(TexturedMembersTest, HiddenPixelsAreKeptWhereverTheyLieInASpan) {
             for (const auto& [row, first, end] : kHiding) {
                 Fan quad = MakeQuad(first, row, end, row + 1, {.z = 0.25f});
                 rasterizer.DrawElement({&scene.material, quad});
-                std::fill(&pixels[row * kWidth + first], &pixels[row * kWidth + end], kNear);
-                std::fill(&entries[row * kWidth + first], &entries[row * kWidth + end], kNearEntry);
+                std::fill_n(pixels.begin() + row * kWidth + first, end - first, kNear);
+                std::fill_n(entries.begin() + row * kWidth + first, end - first, kNearEntry);
             }
             Fan triangle{{.x = 0, .y = 0, .z = 0.5f, .u = 0.75f},
                          {.x = 2 * kWidth, .y = 0, .z = 0.5f, .u = 0.75f},
