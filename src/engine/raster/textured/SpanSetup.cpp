@@ -354,7 +354,8 @@ constexpr auto kLanesOfBits = [] {
 }();
 
 /// Stores the chosen lanes of vectors in order, at the start of where they go; the lanes after them are undefined.
-/// Highway's own compress copies its table onto the stack at each call, where a vector has 8 lanes.
+/// Where a vector has 8 lanes, Highway's own compress copies its table onto the stack at each call, which made 50-pixel
+/// triangles drawn out of order twice as slow on Zen 3.
 template <class D>
 class LanePacker {
 public:
