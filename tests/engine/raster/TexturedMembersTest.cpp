@@ -317,6 +317,40 @@ TEST(TexturedMembersTest, HiddenRunsOfAnyLengthMatchAPlainLoop) {
     });
 }
 
+// Nearer pixels, at a depth of 0.25 (entry 0x4000) and of texel 0, hide the ends of row 0 and 1, all of row 2 and all
+// but one pixel of row 3 from one triangle at 0.5 (entry 0x8000) of texel 1, which covers the target's 4 rows of 12.
+// Blended by half over black, texel 1's even channels halve exactly.
+TEST(TexturedMembersTest, HiddenPixelsAreKeptWhereverTheyLieInASpan) {
+    ForEachInstructionSet(kSpanFillers, [] {
+        constexpr int kWidth = 12, kHeight = 4;
+        constexpr uint32_t kNear = 0x111111, kFar = 0x123456;
+        constexpr uint16_t kNearEntry = 0x4000, kFarEntry = 0x8000;
+        // The columns from the first to before the last of each hiding run.
+        constexpr std::array<std::array<int, 3>, 5> kHiding{{{0, 0, 5}, {1, 7, 12}, {2, 0, 12}, {3, 0, 6}, {3, 7, 12}}};
+        for (const auto& [transparency, drawn] : {std::pair{0.f, kFar}, {0.5f, uint32_t{0x091A2B}}}) {
+            RasterScene scene(TexturedFormat::Rgb32, kWidth, kHeight);
+            RasterScene::Paint(scene.target, [](uint32_t) { return 0; });
+            scene.MakeTexture(2, 1, [](uint32_t i) { return i == 0 ? kNear : kFar; });
+            LumoLMRRasterizer rasterizer;
+            scene.Begin(rasterizer);
+            std::vector<uint32_t> pixels(kWidth * kHeight, drawn);
+            std::vector<uint16_t> entries(kWidth * kHeight, kFarEntry);
+            for (const auto& [row, first, end] : kHiding) {
+                Fan quad = MakeQuad(first, row, end, row + 1, {.z = 0.25f});
+                rasterizer.DrawElement({&scene.material, quad});
+                std::fill_n(pixels.begin() + row * kWidth + first, end - first, kNear);
+                std::fill_n(entries.begin() + row * kWidth + first, end - first, kNearEntry);
+            }
+            Fan triangle{{.x = 0, .y = 0, .z = 0.5f, .u = 0.75f},
+                         {.x = 2 * kWidth, .y = 0, .z = 0.5f, .u = 0.75f},
+                         {.x = 0, .y = 2 * kHeight, .z = 0.5f, .u = 0.75f}};
+            rasterizer.DrawElement({&scene.material, triangle, transparency});
+            EXPECT_EQ(scene.GetPixels(), pixels) << transparency;
+            EXPECT_TRUE(std::ranges::equal(rasterizer.GetZBuffer(), entries)) << transparency;
+        }
+    });
+}
+
 TEST(TexturedMembersTest, HostileVerticesStayInsideTheDrawingArea) {
     ForEachInstructionSet(kSpanFillers, [] {
         using Limits = std::numeric_limits<float>;

@@ -303,6 +303,14 @@ constexpr hn::Rebind<uint16_t, decltype(kEntries)> kStored;
 constexpr hn::RebindToUnsigned<decltype(kEntries)> kDepths;
 constexpr int kEntryLanes = kLanes<decltype(kEntries)>;
 
+/// The spans' lanes from `span` on that hold one, as bits from the lowest.
+template <class D>
+HWY_INLINE uint32_t ToBits(hn::Mask<D> lanes, int span) {
+    std::array<uint8_t, 8> bytes{};
+    hn::StoreMaskBits(D(), lanes, bytes.data());
+    return (uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8) << span;
+}
+
 /// Counts the pixels at the start of a span of `count` that the depth test keeps out, from its depth ramp and its
 /// first entry, reading up to a vector of entries past its end. The last vector takes no branch on what it finds.
 HWY_INLINE int CountHidden(const uint16_t* entries, Ramp z, int count) {
@@ -311,6 +319,14 @@ HWY_INLINE int CountHidden(const uint16_t* entries, Ramp z, int count) {
         const auto tops = hn::ShiftRight<kDepthToEntryShift>(hn::Set(kDepths, z.At(first)) + offsets);
         return hn::BitCast(kEntries, tops) < hn::PromoteTo(kEntries, hn::LoadU(kStored, entries + first));
     };
+    // A span of at most a filler's vector, as most are at 50 pixels, is tested whole, with no branch on what it finds:
+    // whether a run ends within the first vector of entries is as likely as not where the spans are drawn out of order.
+    if (count <= TexturedSpans::kVector) {
+        uint32_t passes = uint32_t{1} << count;
+        for (int first = 0; first < TexturedSpans::kVector; first += kEntryLanes)
+            passes |= ToBits<decltype(kEntries)>(passing(first), first);
+        return std::countr_zero(passes);
+    }
     // A long run is passed over two vectors to a branch: on Zen 3, 1% quicker at 2,048 pixels front to back.
     int first = 0;
     for (; count - first > 2 * kEntryLanes; first += 2 * kEntryLanes) {
@@ -328,13 +344,47 @@ HWY_INLINE int CountHidden(const uint16_t* entries, Ramp z, int count) {
     return first + static_cast<int>(std::min(lane, static_cast<size_t>(count - first)));
 }
 
-/// The spans' lanes from `span` on that hold one, as bits from the lowest.
+/// For each set of up to 8 lanes, by their bits, the lanes in order, a nibble each from the lowest.
+constexpr auto kLanesOfBits = [] {
+    std::array<uint32_t, 256> lanes{};
+    for (uint32_t bits = 0; bits < lanes.size(); ++bits)
+        for (uint32_t lane = 0, nibble = 0; lane < 8; ++lane)
+            if (bits >> lane & 1) lanes[bits] |= lane << 4 * nibble++;
+    return lanes;
+}();
+
+/// Stores the chosen lanes of vectors in order, at the start of where they go; the lanes after them are undefined.
+/// Where a vector has 8 lanes, Highway's own compress copies its table onto the stack at each call, which made 50-pixel
+/// triangles drawn out of order twice as slow on Zen 3.
 template <class D>
-HWY_INLINE uint32_t ToBits(hn::Mask<D> lanes, int span) {
-    std::array<uint8_t, 8> bytes{};
-    hn::StoreMaskBits(D(), lanes, bytes.data());
-    return (uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8) << span;
-}
+class LanePacker {
+public:
+    HWY_INLINE explicit LanePacker(hn::Mask<D> chosen)
+        : chosen_(chosen), count_(static_cast<int>(hn::CountTrue(D(), chosen))) {
+        if constexpr (kLanes<D> <= 8) {
+            const hn::RebindToUnsigned<D> words;
+            std::array<uint8_t, 8> bits{};
+            hn::StoreMaskBits(D(), chosen, bits.data());
+            const auto nibbles = hn::Shr(hn::Set(words, kLanesOfBits[bits[0]]), hn::ShiftLeft<2>(hn::Iota(words, 0)));
+            sources_ = hn::IndicesFromVec(D(), hn::BitCast(D(), hn::And(nibbles, hn::Set(words, 0xF))));
+        }
+    }
+
+    HWY_INLINE void Store(hn::Vec<D> lanes, int32_t* to) const {
+        if constexpr (kLanes<D> <= 8) {
+            hn::StoreU(hn::TableLookupLanes(lanes, sources_), D(), to);
+        } else {
+            hn::CompressStore(lanes, chosen_, D(), to);
+        }
+    }
+
+    HWY_INLINE int GetCount() const { return count_; }
+
+private:
+    hn::Mask<D> chosen_;
+    int count_;
+    decltype(hn::IndicesFromVec(D(), hn::Zero(D()))) sources_;
+};
 
 template <bool zBuffer, size_t quantities>
 PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::kRows> columns, Target rows,
@@ -350,6 +400,13 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
     const auto toVector = SplatInt<D>(TexturedSpans::kVector - 1);
     auto longest = hn::Zero(D());
     PlacedSpans placed{0, 0};
+    // Counts what the vector of spans from `span` on keeps, in the lanes `present`.
+    const auto measure = [&](int span, hn::Vec<D> kept, hn::Vec<D> counts, hn::Mask<D> present) HWY_ATTR {
+        const auto overhangs = hn::And(present, kept + hn::AndNot(toVector, counts + toVector) > width);
+        longest = hn::Max(longest,
+                          hn::IfThenElseZero(present, hn::IfThenElse(overhangs, hn::AndNot(toVector, counts), counts)));
+        placed.overhanging |= ToBits<D>(overhangs, span);
+    };
     const auto keep = [&](int span, hn::Vec<D> kept, hn::Vec<D> lastEnds) HWY_ATTR {
         const auto present = hn::FirstN(D(), size - span);
         hn::StoreU(kept, D(), &firsts[span]);
@@ -365,17 +422,13 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
         }
         const auto counts = lastEnds - kept;
         hn::StoreU(counts, D(), &spans.counts[span]);
-        const auto overhangs = hn::And(present, kept + hn::AndNot(toVector, counts + toVector) > width);
-        longest = hn::Max(longest,
-                          hn::IfThenElseZero(present, hn::IfThenElse(overhangs, hn::AndNot(toVector, counts), counts)));
-        placed.overhanging |= ToBits<D>(overhangs, span);
+        measure(span, kept, counts, present);
     };
 
     // Each span's first pixel kept and its end, clipped to the target, and whether its first pixel is hidden. Most
     // spans start in sight, which one entry a span tells. A vector of spans gathers theirs: on Zen 3, testing each
     // span's entry on its own, with or without its depth from a vector, was 2 to 4% slower at 50 pixels and in the mesh
-    // at 256 bits, and 1 to 3% at 128, where a gather is a load for each lane. A vector of spans that all start in
-    // sight is placed at once.
+    // at 256 bits, and 1 to 3% at 128, where a gather is a load for each lane.
     uint32_t hidden = 0;
     for (int span = 0; span < size; span += kLanes<D>) {
         const auto origins = hn::LoadU(D(), &columns[span]);
@@ -393,27 +446,57 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
             const LaneRamps<D> z = LaneRamps<D>::Load(spans.ramps[kZ], span);
             const auto tops = hn::BitCast(D(), hn::ShiftRight<kDepthToEntryShift>(
                                                    hn::BitCast(hn::RebindToUnsigned<D>(), z.At(clipped - origins))));
-            if (const uint32_t bits =
-                    ToBits<D>(hn::AndNot(tops < entries, hn::And(present, clipped < lastEnds)), span)) {
-                hn::StoreU(clipped, D(), &firsts[span]);
-                hn::StoreU(lastEnds, D(), &ends[span]);
-                hidden |= bits;
-                continue;
-            }
+            hidden |= ToBits<D>(hn::AndNot(tops < entries, hn::And(present, clipped < lastEnds)), span);
+            hn::StoreU(clipped, D(), &firsts[span]);
+            hn::StoreU(lastEnds, D(), &ends[span]);
+        } else {
+            keep(span, clipped, lastEnds);
         }
-        keep(span, clipped, lastEnds);
     }
-    // The rest of a leading hidden run, and then the vectors of spans that have one.
-    for (uint32_t rest = hidden; rest != 0; rest &= rest - 1) {
-        const int span = std::countr_zero(rest);
-        const int first = firsts[span];
-        const Ramp z = spans.ramps[kZ][span];
-        firsts[span] = first + CountHidden(rows.depths + ptrdiff_t{span} * rows.width + first,
-                                           {z.At(first - columns[span]), z.step}, ends[span] - first);
+    // Where a span starts hidden, as when drawing out of order, the spans that keep no pixel are dropped, and the rest
+    // move down in order, so that the blocks and the filler pass over none left empty. Each one's row is then kept.
+    const bool packs = zBuffer && hidden != 0;
+    std::array<int32_t, TexturedSpans::kRows> packedRows;
+    if constexpr (zBuffer) {
+        // The rest of a leading hidden run, and then every vector of spans. Placing a vector at once where all of its
+        // spans start in sight took a branch on the gathered entries, which the drawing order makes unpredictable.
+        for (uint32_t rest = hidden; rest != 0; rest &= rest - 1) {
+            const int span = std::countr_zero(rest);
+            const int first = firsts[span];
+            const Ramp z = spans.ramps[kZ][span];
+            firsts[span] = first + CountHidden(rows.depths + ptrdiff_t{span} * rows.width + first,
+                                               {z.At(first - columns[span]), z.step}, ends[span] - first);
+        }
+        if (!packs) {
+            for (int span = 0; span < size; span += kLanes<D>)
+                keep(span, hn::LoadU(D(), &firsts[span]), hn::LoadU(D(), &ends[span]));
+        } else {
+            // Each vector of spans is read before any of its spans is stored, at the same place or below.
+            int packed = 0;
+            for (int span = 0; span < size; span += kLanes<D>) {
+                const auto kept = hn::LoadU(D(), &firsts[span]);
+                const auto counts = hn::LoadU(D(), &ends[span]) - kept;
+                const auto present = hn::FirstN(D(), size - span);
+                const LanePacker<D> pack(hn::And(present, counts > hn::Zero(D())));
+                const auto skipped = hn::IfThenElseZero(present, kept - hn::LoadU(D(), &columns[span]));
+#pragma GCC unroll 16
+                for (size_t quantity = 0; quantity < quantities; ++quantity) {
+                    TexturedSpans::Ramps& ramps = spans.ramps[quantity];
+                    const LaneRamps<D> ramp = LaneRamps<D>::Load(ramps, span);
+                    pack.Store(ramp.At(skipped), reinterpret_cast<int32_t*>(&ramps.values[packed]));
+                    pack.Store(ramp.steps, reinterpret_cast<int32_t*>(&ramps.steps[packed]));
+                }
+                pack.Store(counts, &spans.counts[packed]);
+                pack.Store(kept, &firsts[packed]);
+                pack.Store(hn::Iota(D(), 0) + SplatInt<D>(span), &packedRows[packed]);
+                packed += pack.GetCount();
+            }
+            for (int span = 0; span < packed; span += kLanes<D>)
+                measure(span, hn::LoadU(D(), &firsts[span]), hn::LoadU(D(), &spans.counts[span]),
+                        hn::FirstN(D(), packed - span));
+            spans.size = packed;
+        }
     }
-    constexpr uint32_t kVectorBits = (uint64_t{1} << kLanes<D>)-1;
-    for (int span = 0; span < size; span += kLanes<D>)
-        if (hidden >> span & kVectorBits) keep(span, hn::LoadU(D(), &firsts[span]), hn::LoadU(D(), &ends[span]));
     placed.longest = hn::GetLane(hn::MaxOfLanes(D(), longest));
 
     if constexpr (kLanes<D> >= 2) {
@@ -431,23 +514,22 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
                 hn::StoreU(bases + hn::PromoteTo(DAddresses(), hn::LoadU(DOffsets(), &each[half])), DAddresses(),
                            addresses + half);
         };
-        const auto pitches = hn::Iota(D(), 0) * SplatInt<D>(rows.pitch);
-        const auto widths = hn::Iota(D(), 0) * width;
-        for (int span = 0; span < size; span += kLanes<D>) {
+        for (int span = 0; span < spans.size; span += kLanes<D>) {
             const auto kept = hn::LoadU(D(), &firsts[span]);
-            store(SplatInt<D>(span * rows.pitch) + pitches + kept * SplatInt<D>(pixelBytes), rows.pixels,
+            const auto spanRows = packs ? hn::LoadU(D(), &packedRows[span]) : hn::Iota(D(), 0) + SplatInt<D>(span);
+            store(spanRows * SplatInt<D>(rows.pitch) + kept * SplatInt<D>(pixelBytes), rows.pixels,
                   &spans.pixels[span]);
             if constexpr (zBuffer) {
-                store(hn::ShiftLeft<1>(SplatInt<D>(span * rows.width) + widths + kept), rows.depths,
-                      &spans.depths[span]);
+                store(hn::ShiftLeft<1>(spanRows * width + kept), rows.depths, &spans.depths[span]);
             } else {
                 std::fill_n(&spans.depths[span], kLanes<D>, nullptr);
             }
         }
     } else {
-        for (int span = 0; span < size; ++span) {
-            spans.pixels[span] = rows.pixels + span * rows.pitch + firsts[span] * pixelBytes;
-            spans.depths[span] = zBuffer ? rows.depths + ptrdiff_t{span} * rows.width + firsts[span] : nullptr;
+        for (int span = 0; span < spans.size; ++span) {
+            const int row = packs ? packedRows[span] : span;
+            spans.pixels[span] = rows.pixels + row * rows.pitch + firsts[span] * pixelBytes;
+            spans.depths[span] = zBuffer ? rows.depths + ptrdiff_t{row} * rows.width + firsts[span] : nullptr;
         }
     }
     return placed;

@@ -40,8 +40,9 @@ struct SpanSetup {
     /// Cuts each span, which starts at its left edge's column in `columns`, down to what may be seen in `rows`, the
     /// target from the row of span 0 on: what lies outside it, and the leading run of pixels that the depth test keeps
     /// out, since the blocks count from the first pixel that passes. Finds the spans' pixels and depths, and moves
-    /// their first `quantities` ramps on to the first pixel kept. Reads up to a vector of entries past a span, which
-    /// the z-buffer must have room for at its end.
+    /// their first `quantities` ramps on to the first pixel kept. Where a span starts hidden, drops every span that
+    /// keeps no pixel, and moves the rest down in order. Reads up to a vector of entries past a span, which the
+    /// z-buffer must have room for at its end.
     PlacedSpans (*placeSpans)(TexturedSpans& spans, std::span<const int, TexturedSpans::kRows> columns,
                               const Target& rows, int pixelBytes, int quantities);
     /// Works out the texel columns and rows of the stretch of all spans from pixel `start` to before `end`.
