@@ -49,7 +49,9 @@ public:
 private:
     /// Takes the rows from `row` to before `end`, which follow those taken since the last `Flush`, and walks the edges
     /// down them. Kept out of the triangle's set-up, with both walks in it: there, its test of the edges made 50-pixel
-    /// Gouraud triangles 3% slower with the pipeline held to 128 bits.
+    /// Gouraud triangles 3% slower with the pipeline held to 128 bits. On Zen 3 at 256 bits, one call for both halves
+    /// of a triangle, which kept the long edge's x in a register from one to the other, was no quicker on flat 50-pixel
+    /// triangles (0.99 to 1.00 of the time), and 2.5 to 4.2% slower with its edges still tested for each half.
     template <class Edge>
     [[gnu::noinline]] void AddRows(int row, int end, Edge& left, Edge& right) {
         if (const int above = std::min(end, 0) - row; above > 0) {
@@ -79,6 +81,10 @@ private:
     [[gnu::always_inline]] void WalkRows(int row, int end, Edge& left, Edge& right) {
         const auto toCell = [](float x) { return near ? static_cast<int>(x) : textured::ToCell(x); };
         // The edges' x stay in registers while they are walked, which they would not do in the edges themselves.
+        // A row's count and column are stored alone, and the rows' divisions and the placing of spans load them a
+        // vector at a time, which waits for the stores to reach the cache. On Zen 3 at 256 bits, reading them lane by
+        // lane there instead, each lane forwarded from its row's store, cost more than the wait: 1.3 to 1.6% slower on
+        // flat 50-pixel triangles, and no quicker (0.99 to 1.01) with only the divisions reading them so.
         float leftX = left.x, rightX = right.x;
         const float leftStep = left.xStep, rightStep = right.xStep;
         const textured::Target target = context_.target;
