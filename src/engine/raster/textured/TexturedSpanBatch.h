@@ -96,7 +96,7 @@ private:
                 const int leftColumn = toCell(leftX);
                 columns_[span] = open ? leftColumn : 0;
                 spans_.counts[span] = open ? toCell(rightX) - leftColumn : 0;
-                Prefetch<kAsksForDepthFirst<Edge>>(target, row + span - first, columns_[span]);
+                Prefetch(target, row + span - first, columns_[span]);
                 leftX += leftStep;
                 rightX += rightStep;
             }
@@ -124,22 +124,14 @@ private:
 
     /// Asks for a row's first pixel and depth, which a small triangle would otherwise wait for when it is drawn.
     /// Inlined, since the compiler finds that a call of a function that only prefetches has no effect, and leaves it
-    /// out.
-    template <bool depthFirst>
+    /// out. On Zen 3 at 256 bits, asking for the depth first, which the placing of spans reads first, made flat
+    /// 50-pixel triangles 3.1% quicker to 1.5% slower, row by row over six runs (1.3% quicker in the median), and
+    /// Gouraud ones up to 3.1% slower: too little to tell from the noise.
     [[gnu::always_inline]] void Prefetch(const textured::Target& target, ptrdiff_t row, int column) const {
         const ptrdiff_t first = textured::Clamp(column, 0, std::max(target.width - 1, 0));
-        if (depthFirst && target.depths) __builtin_prefetch(target.depths + row * target.width + first);
         __builtin_prefetch(target.pixels + row * target.pitch + first * pixelBytes_);
-        if (!depthFirst && target.depths) __builtin_prefetch(target.depths + row * target.width + first);
+        if (target.depths) __builtin_prefetch(target.depths + row * target.width + first);
     }
-    /// Whether the rows of a triangle with these edges ask for their depth before their pixel, which the placing of
-    /// spans reads first. On Zen 3 at 256 bits, asking for it first made flat triangles 0.6 to 1.5% quicker at 50
-    /// pixels and 0.4 to 0.8% at 2,048 and 20,000, where Gouraud ones at 50 pixels were up to 3% slower drawn shuffled
-    /// or front to back. Held to 128 bits, flat 50-pixel triangles were 0.9 to 2.7% slower, within what Gouraud ones,
-    /// drawn by the same code as before, moved by (-1.1 to +4.7%).
-    template <class Edge>
-    static constexpr bool kAsksForDepthFirst =
-        std::tuple_size_v<decltype(Edge::ramps)> == textured::kPerspectiveQuantities;
     /// Leaves the span its first `kept` pixels, and makes the rest a span of its own.
     void SplitOffOverhang(int span, int kept);
     /// Has span `to` start with the values that span `from` has after some pixels.
