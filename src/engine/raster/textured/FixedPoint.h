@@ -60,6 +60,8 @@ public:
     /// integer.
     static constexpr double kBias = 1 + 0x1p-50;
 
+    /// Divides each time: on Zen 3, taking the reciprocals of the counts below 256 from a table, which left the divider
+    /// to an edge's x step, made flat 50-pixel triangles no quicker (1 to 3.6% slower, the same beside the peer).
     explicit Divisor(int count) : reciprocal_(count == 0 ? 0 : kBias / count) {}
 
     int64_t Divide(int64_t dividend) const { return static_cast<int64_t>(static_cast<double>(dividend) * reciprocal_); }

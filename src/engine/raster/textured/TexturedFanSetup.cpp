@@ -13,7 +13,8 @@ namespace {
 using namespace textured;
 
 /// Turns a texture coordinate into texels times 1/w. It is first nudged toward zero, so that a polygon that ends
-/// exactly on the texture's far side does not wrap round to the near one.
+/// exactly on the texture's far side does not wrap round to the near one. On Zen 3, u and v prepared together, in two
+/// lanes of doubles, changed 50-pixel triangles by -0.9 to +0.6%: noise.
 float PrepareCoordinate(float coordinate, uint32_t texels, float invW) {
     constexpr double kNudge = 0.0001;
     if (coordinate != 0) coordinate = static_cast<float>(coordinate - std::copysign(kNudge, coordinate));

@@ -49,7 +49,9 @@ public:
 private:
     /// Takes the rows from `row` to before `end`, which follow those taken since the last `Flush`, and walks the edges
     /// down them. Kept out of the triangle's set-up, with both walks in it: there, its test of the edges made 50-pixel
-    /// Gouraud triangles 3% slower with the pipeline held to 128 bits.
+    /// Gouraud triangles 3% slower with the pipeline held to 128 bits. On Zen 3 at 256 bits, one call for both halves
+    /// of a triangle, which kept the long edge's x in a register from one to the other, was no quicker on flat 50-pixel
+    /// triangles (0.99 to 1.00 of the time), and 2.5 to 4.2% slower with its edges still tested for each half.
     template <class Edge>
     [[gnu::noinline]] void AddRows(int row, int end, Edge& left, Edge& right) {
         if (const int above = std::min(end, 0) - row; above > 0) {
@@ -79,6 +81,10 @@ private:
     [[gnu::always_inline]] void WalkRows(int row, int end, Edge& left, Edge& right) {
         const auto toCell = [](float x) { return near ? static_cast<int>(x) : textured::ToCell(x); };
         // The edges' x stay in registers while they are walked, which they would not do in the edges themselves.
+        // A row's count and column are stored alone, and the rows' divisions and the placing of spans load them a
+        // vector at a time, which waits for the stores to reach the cache. On Zen 3 at 256 bits, reading them lane by
+        // lane there instead, each lane forwarded from its row's store, cost more than the wait: 1.3 to 1.6% slower on
+        // flat 50-pixel triangles, and no quicker (0.99 to 1.01) with only the divisions reading them so.
         float leftX = left.x, rightX = right.x;
         const float leftStep = left.xStep, rightStep = right.xStep;
         const textured::Target target = context_.target;
@@ -118,7 +124,9 @@ private:
 
     /// Asks for a row's first pixel and depth, which a small triangle would otherwise wait for when it is drawn.
     /// Inlined, since the compiler finds that a call of a function that only prefetches has no effect, and leaves it
-    /// out.
+    /// out. On Zen 3 at 256 bits, asking for the depth first, which the placing of spans reads first, made flat
+    /// 50-pixel triangles 3.1% quicker to 1.5% slower, row by row over six runs (1.3% quicker in the median), and
+    /// Gouraud ones up to 3.1% slower: too little to tell from the noise.
     [[gnu::always_inline]] void Prefetch(const textured::Target& target, ptrdiff_t row, int column) const {
         const ptrdiff_t first = textured::Clamp(column, 0, std::max(target.width - 1, 0));
         __builtin_prefetch(target.pixels + row * target.pitch + first * pixelBytes_);
