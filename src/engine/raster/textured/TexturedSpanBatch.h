@@ -10,8 +10,8 @@
 /// Gathers the rows of a triangle, and draws them with a member's span filler.
 ///
 /// All that is irregular about a span is settled before a filler sees it, once for all members: the set-up cuts off
-/// what lies outside the target or in a leading hidden run, and here a last vector that would stick out of the target
-/// is drawn in a roomier copy.
+/// what lies outside the target or in a leading hidden run, and drops the spans left with nothing to draw, and here a
+/// last vector that would stick out of the target is drawn in a roomier copy.
 ///
 /// One batch serves a whole frame, since looking up a member's filler and set-up would cost a small triangle more than
 /// its edges.
