@@ -483,7 +483,13 @@ void ProjectBlocks(TexturedSpans& spans, int start, int end) {
         for (int block = 0; start + block * TexturedSpans::kBlock < last; ++block) {
             const auto next = hn::Min(first + SplatInt<D>(TexturedSpans::kBlock), counts);
             const TexelPoints<D> to = Project<D>(spans, span, next);
-            // A remainder's step is rounded toward zero; a whole block's has nothing to round.
+            // A remainder's step is rounded toward zero; a whole block's has nothing to round. On Zen 3 at 256 bits,
+            // sparing this division paid only for plain spans: taking up the rows' reciprocals where a span of one
+            // block kept all its pixels, as half the mesh's vectors of spans could, made 50-pixel plain triangles 0 to
+            // 1.7% quicker but Gouraud ones 1.3 to 2.9% and the mesh 1.4 to 2% slower; picking the reciprocal of a
+            // length up to 8 out of a table held in registers, plain ones 1.2% quicker and Gouraud ones drawn shuffled
+            // or front to back 1.4 to 3% slower. At 128 bits, dividing only the lower half of a last vector that has
+            // no spans in its upper one was no quicker.
             const Divisors<D> lengths(next - first);
             LaneRamps<D>{from.columns, lengths.Divide(to.columns - from.columns)}.Store(spans.texelColumns[block],
                                                                                         span);
