@@ -453,4 +453,19 @@ TEST(TexturedMembersTest, ADivisorOfZeroCountsAsOne) {
     });
 }
 
+// Both ends of a block are divided by 1/w with one division, whose three roundings come out low at these divisors if
+// nothing outweighs them. 0.015725 is nudged down to 1/64, one texel of 64, so that u in 23 fraction bits is 2^23 / w,
+// exactly 4 times the divisor, 1/w in 30 bits shifted down by 9: 61 x 2^10, then 2^22 - 17. The quotient is 4 quarter
+// texels, texel 1.
+TEST(TexturedMembersTest, AnExactQuotientOfThePerspectiveDivideStaysWhole) {
+    ForEachInstructionSet(kSpanFillers, [] {
+        for (const float invW : {61 * 0x1p-11f, 4194287 * 0x1p-21f}) {
+            RasterScene scene(TexturedFormat::Rgb32, 4, 4);
+            scene.MakeTexture(64, 1, [](uint32_t i) { return i; });
+            DrawAs({}, scene, scene.target.GetBounds(), {MakeQuad(0, 0, 4, 4, {.u = 0.015725f, .invW = invW})});
+            EXPECT_THAT(scene.GetPixels(), testing::Each(1)) << invW;
+        }
+    });
+}
+
 }  // namespace

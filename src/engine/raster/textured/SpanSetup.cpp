@@ -101,7 +101,25 @@ public:
         return FromParts<D>([&](size_t part) { return KeepLowBits(hn::Trunc(dividends[part] * reciprocals_[part])); });
     }
 
+    /// The divisors in `a` and those in `b`, at most 2^22 in magnitude, by one division: of the bias by their product,
+    /// which a double holds exactly, multiplied by the other one. A quotient then comes out of three roundings, each
+    /// within 2^-53 of its value, which the bias of 2^-50 still outweighs at an exact quotient; and it stays within
+    /// 2^-49 of the exact one, short of the next integer for dividends below 2^48, as with one reciprocal.
+    static HWY_INLINE std::array<Divisors, 2> Pair(hn::Vec<D> a, hn::Vec<D> b) {
+        const auto wideA = ToDoubles<D>(hn::IfThenElse(a == SplatInt<D>(0), SplatInt<D>(1), a));
+        const auto wideB = ToDoubles<D>(hn::IfThenElse(b == SplatInt<D>(0), SplatInt<D>(1), b));
+        WideDoubles<D> ofA, ofB;
+        for (size_t part = 0; part < kParts<D>; ++part) {
+            const auto both = hn::Set(kDoubles, Divisor::kBias) / (wideA[part] * wideB[part]);
+            ofA[part] = wideB[part] * both;
+            ofB[part] = wideA[part] * both;
+        }
+        return {Divisors(ofA), Divisors(ofB)};
+    }
+
 private:
+    explicit Divisors(const WideDoubles<D>& reciprocals) : reciprocals_(reciprocals) {}
+
     WideDoubles<D> reciprocals_;
 };
 
@@ -167,15 +185,28 @@ struct TexelPoints {
     hn::Vec<D> columns, rows;
 };
 
-/// The perspective divide, at one position in each span from `span` on. It is exact to a quarter of a texel.
+/// The perspective divide gives quarter texels.
+constexpr int kQuotientBits = 2;
+
+/// What the perspective divide divides by at one position in each span from `span` on: the top 22 bits of 1/w.
 template <class D>
-HWY_INLINE TexelPoints<D> Project(const TexturedSpans& spans, int span, hn::Vec<D> positions) {
-    constexpr int kQuotientBits = 2;
+HWY_INLINE hn::Vec<D> PerspectiveDivisors(const TexturedSpans& spans, int span, hn::Vec<D> positions) {
     constexpr int kDivisorShift = kInvWBits - (kTextureBits - kQuotientBits);
-    const Divisors<D> invW(hn::ShiftRight<kDivisorShift>(LaneRamps<D>::Load(spans.ramps[kInvW], span).At(positions)));
+    return hn::ShiftRight<kDivisorShift>(LaneRamps<D>::Load(spans.ramps[kInvW], span).At(positions));
+}
+
+/// The perspective divide, at one position in each span from `span` on, by the divisors there. It is exact to a
+/// quarter of a texel.
+template <class D>
+HWY_INLINE TexelPoints<D> Project(const TexturedSpans& spans, int span, hn::Vec<D> positions, const Divisors<D>& invW) {
     const auto columns = invW.Divide(LaneRamps<D>::Load(spans.ramps[kU], span).At(positions));
     const auto rows = invW.Divide(LaneRamps<D>::Load(spans.ramps[kV], span).At(positions));
     return {hn::ShiftLeft<kTexelBits - kQuotientBits>(columns), hn::ShiftLeft<kTexelBits - kQuotientBits>(rows)};
+}
+
+template <class D>
+HWY_INLINE TexelPoints<D> Project(const TexturedSpans& spans, int span, hn::Vec<D> positions) {
+    return Project<D>(spans, span, positions, Divisors<D>(PerspectiveDivisors<D>(spans, span, positions)));
 }
 
 /// Where a vector is a single block of 16 bytes, a side reads a quantity's ramp into one vector, or both its edges'
@@ -560,12 +591,25 @@ void ProjectBlocks(TexturedSpans& spans, int start, int end) {
         const int longest = hn::GetLane(hn::MaxOfLanes(D(), present));
         if (longest <= start) continue;
         const int last = std::min(end, (longest + kPixelLanes - 1) / kPixelLanes * kPixelLanes);
+        // Both ends of the first block, which is all that most short spans have, divide by 1/w together. On Zen 3,
+        // 50-pixel plain triangles were so 2 to 5% quicker at 256 bits and Gouraud ones 2% at 128, and the mesh 1%
+        // slower at 256.
         auto first = SplatInt<D>(start);
-        TexelPoints<D> from = Project<D>(spans, span, first);
+        const auto firstNext = hn::Min(first + SplatInt<D>(TexturedSpans::kBlock), counts);
+        const auto [atFirst, atFirstNext] = Divisors<D>::Pair(PerspectiveDivisors<D>(spans, span, first),
+                                                              PerspectiveDivisors<D>(spans, span, firstNext));
+        TexelPoints<D> from = Project<D>(spans, span, first, atFirst);
         for (int block = 0; start + block * TexturedSpans::kBlock < last; ++block) {
-            const auto next = hn::Min(first + SplatInt<D>(TexturedSpans::kBlock), counts);
-            const TexelPoints<D> to = Project<D>(spans, span, next);
-            // A remainder's step is rounded toward zero; a whole block's has nothing to round.
+            const auto next = block == 0 ? firstNext : hn::Min(first + SplatInt<D>(TexturedSpans::kBlock), counts);
+            const TexelPoints<D> to =
+                block == 0 ? Project<D>(spans, span, next, atFirstNext) : Project<D>(spans, span, next);
+            // A remainder's step is rounded toward zero; a whole block's has nothing to round. On Zen 3 at 256 bits,
+            // sparing this division paid only for plain spans: taking up the rows' reciprocals where a span of one
+            // block kept all its pixels, as half the mesh's vectors of spans could, made 50-pixel plain triangles 0 to
+            // 1.7% quicker but Gouraud ones 1.3 to 2.9% and the mesh 1.4 to 2% slower; picking the reciprocal of a
+            // length up to 8 out of a table held in registers, plain ones 1.2% quicker and Gouraud ones drawn shuffled
+            // or front to back 1.4 to 3% slower. At 128 bits, dividing only the lower half of a last vector that has
+            // no spans in its upper one was no quicker.
             const Divisors<D> lengths(next - first);
             LaneRamps<D>{from.columns, lengths.Divide(to.columns - from.columns)}.Store(spans.texelColumns[block],
                                                                                         span);
