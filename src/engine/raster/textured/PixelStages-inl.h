@@ -41,9 +41,9 @@ HWY_INLINE Words SampleBlocks(const TexturedSpans::Ramps* block, int span, Words
 /// at most 2^15 texels, so a row shift is at most 15, below `kTexelBits`: the arithmetic shift that drops a row's
 /// fraction bits can stop short by the row shift and leave the row in its place, masked there, which is the same index
 /// for one shift fewer. On Zen 3, the 8-bit Gouraud members were so 1 to 2.5% quicker at 128 bits, and at 256 bits
-/// within 0.5% either way. The other members, placed so together with the two vectors of a short span written out
-/// (see `FillSpan`), were at 128 bits 1 to 4% quicker for 50-pixel Gouraud triangles, 2% for the mesh and up to 3% for
-/// larger ones; placed so without it, from 2% quicker to 1.5% slower at 50 pixels.
+/// within 0.5% either way. The other Gouraud members, placed so at 128 bits together with the two vectors of a short
+/// span written out (see `FillSpan`), were 2 to 4.5% quicker at 50 pixels, 2% for the mesh and up to 4% at 2,048 and
+/// 20,000; placed so without it, from 2% quicker to 1.5% slower at 50 pixels. Plain members see `kPlacesEachSpan`.
 struct TexelPlacing {
     explicit TexelPlacing(const Texture& texture)
         : columnMask(texture.uMask),

@@ -131,15 +131,24 @@ TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps
     }
 }
 
-/// What a span filler that does not fetch ahead locates its texels by: where a broadcast from memory is a single load,
-/// the texture, whose masks each vector reads anew at no register's cost; otherwise the masks of a `TexelPlacing`, made
-/// for each span (see `FillSpan` for the measure).
-template <class Masks>
+/// Whether a member that does not fetch ahead places its texels by the masks of a `TexelPlacing`, made for each span,
+/// and runs each vector of a span through `FillVector`; if not, it reads the texture's masks anew at each vector, and
+/// the loop keeps its body in place. Where a broadcast from memory is a single load, reading them anew costs no
+/// register: at 256 bits, placed so and through `FillVector`, 50-pixel Gouraud triangles drawn shuffled or front to
+/// back were from as quick to 4% slower on Zen 3. At 128 bits, the Gouraud members were so quicker (see
+/// `TexelPlacing`), but with the body in place 2,048- and 20,000-pixel ones 4 to 6% slower; plain members, which walk
+/// no texels, were 2,048 and 20,000 pixels up to 3% quicker and at 50 pixels from as quick to 4% slower.
+template <TexturedMember member>
+inline constexpr bool kPlacesEachSpan = !kBroadcastsLoads && member.lighting == TexturedLighting::Gouraud;
+
+/// What a member that does not fetch ahead locates its texels by: the masks that `kPlacesEachSpan` makes, or the
+/// texture.
+template <TexturedMember member, class Masks>
 HWY_INLINE decltype(auto) GetSpanMasks(const Texture& texture, const Masks& kept) {
-    if constexpr (kBroadcastsLoads)
-        return (texture);
-    else
+    if constexpr (kPlacesEachSpan<member>)
         return GetTexelMasks(kept);
+    else
+        return (texture);
 }
 
 /// Fills the vector of the span `span` from `i` on, at `positions`, which `ramps` and `texels` have reached.
@@ -162,16 +171,11 @@ TEXTURED_STAGE void FillVector(const TexturedSpanContext& context, const Masks& 
 /// compiler then knows that the first starts the texel walk and the second walks on, where a loop tests both at each
 /// vector. On Zen 3 at 128 bits, 50-pixel Gouraud triangles of 16 bits were so 2 to 4% quicker, and of 32 bits from
 /// as quick to 1% slower. Running both vectors of every such span, with no branch on where it ends or on a vector
-/// that is wholly hidden, made them 8 to 10% slower.
-///
-/// Where a broadcast from memory is a single load, the loop keeps its body in place and the texture's own masks, as
-/// they were compiled before: with the masks of a `TexelPlacing` and each vector through `FillVector`, 50-pixel Gouraud
-/// triangles drawn shuffled or front to back were from as quick to 4% slower at 256 bits. At 128 bits it is the other
-/// way round: with the body in place, 2,048- and 20,000-pixel Gouraud triangles were 4 to 6% slower.
+/// that is wholly hidden, made them 8 to 10% slower. The other spans go a vector at a time as `kPlacesEachSpan` says.
 template <TexturedMember member, class Ramps, class Masks, class Pixel>
 TEXTURED_STAGE void FillSpan(const TexturedSpanContext& context, const Masks& kept, const TexturedSpans& spans,
                              int span, int start, int end, Pixel* pixels, [[maybe_unused]] uint16_t* depths) {
-    const auto& masks = GetSpanMasks(context.texture, kept);
+    const auto& masks = GetSpanMasks<member>(context.texture, kept);
     Words positions = GetPositions(start);
     Ramps ramps(spans, span, positions);
     TexelWalk<member.lighting == TexturedLighting::Gouraud && member.transparency != TexturedTransparency::Blend>
@@ -184,7 +188,7 @@ TEXTURED_STAGE void FillSpan(const TexturedSpanContext& context, const Masks& ke
         ramps.Advance();
         FillVector<member>(context, masks, spans, span, start, end, start + kLanes, positions + Splat(kLanes), ramps,
                            texels, pixels, depths);
-    } else if constexpr (!kBroadcastsLoads) {
+    } else if constexpr (kPlacesEachSpan<member>) {
         for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance())
             FillVector<member>(context, masks, spans, span, start, end, i, positions, ramps, texels, pixels, depths);
     } else {
