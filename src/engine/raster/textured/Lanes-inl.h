@@ -82,7 +82,9 @@ TEXTURED_STAGE Words LoadWidened(const T* from) {
     }
 }
 
-/// Stores `fresh` in the chosen lanes, and in the others puts back what was loaded from there.
+/// Stores `fresh` in the chosen lanes, and in the others puts back what was loaded from there. Narrowing 16-bit lanes
+/// by a demotion, one instruction at 128 bits where cutting them short takes two, made 50-pixel Gouraud triangles on
+/// Zen 3 no quicker, from as quick to 2% slower.
 template <class T>
 TEXTURED_STAGE void StoreWhere(Mask chosen, Words fresh, Words loaded, T* to) {
     const Words words = hn::IfThenElse(chosen, fresh, loaded);

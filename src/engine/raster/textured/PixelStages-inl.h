@@ -37,11 +37,13 @@ HWY_INLINE Words SampleBlocks(const TexturedSpans::Ramps* block, int span, Words
     return hn::BitCast(kWords, hn::ShiftRight<kTexelBits>(AsSigned(SumBlocks(block, span, inBlock)))) & mask;
 }
 
-/// How the span fillers that fetch ahead put a texel's row and column together into its index. A texture's sides
-/// are powers of two of at most 2^15 texels, so a row shift is at most 15, below `kTexelBits`: the arithmetic shift
-/// that drops a row's fraction bits can stop short by the row shift and leave the row in its place, masked there,
-/// which is the same index for one shift fewer. On Zen 3, the 8-bit Gouraud members were so 1 to 2.5% quicker at 128
-/// bits, and at 256 bits within 0.5% either way.
+/// How the span fillers put a texel's row and column together into its index. A texture's sides are powers of two of
+/// at most 2^15 texels, so a row shift is at most 15, below `kTexelBits`: the arithmetic shift that drops a row's
+/// fraction bits can stop short by the row shift and leave the row in its place, masked there, which is the same index
+/// for one shift fewer. On Zen 3, the 8-bit Gouraud members were so 1 to 2.5% quicker at 128 bits, and at 256 bits
+/// within 0.5% either way. The other Gouraud members, placed so at 128 bits together with the two vectors of a short
+/// span written out (see `FillSpan`), were 2 to 4.5% quicker at 50 pixels, 2% for the mesh and up to 4% at 2,048 and
+/// 20,000; placed so without it, from 2% quicker to 1.5% slower at 50 pixels. Plain members see `kPlacesEachSpan`.
 struct TexelPlacing {
     explicit TexelPlacing(const Texture& texture)
         : columnMask(texture.uMask),
@@ -69,8 +71,9 @@ struct TexelMasks {
 HWY_INLINE TexelMasks GetTexelMasks(const TexelMasks& kept) { return kept; }
 HWY_INLINE TexelMasks GetTexelMasks(const TexelPlacing& placing) { return TexelMasks(placing); }
 
-/// As `LocateTexels`, with the masks of a `TexelPlacing`; with `maskInMemory`, the mask of a lane's place in its block
-/// is read as `SplatInMemory` gives it.
+/// Where in the texture the span's positions fall, with the masks of a `TexelPlacing`. The first of them lies in the
+/// stretch's block `block`. With `maskInMemory`, the mask of a lane's place in its block is read as `SplatInMemory`
+/// gives it.
 template <bool maskInMemory = false>
 TEXTURED_STAGE Words PlaceTexels(const TexelMasks& masks, const TexturedSpans& spans, int span, unsigned block,
                                  Words positions) {
@@ -82,7 +85,8 @@ TEXTURED_STAGE Words PlaceTexels(const TexelMasks& masks, const TexturedSpans& s
     return rows | columns;
 }
 
-/// Where in the texture the span's positions fall. The first of them lies in the stretch's block `block`.
+/// Where in the texture the span's positions fall, with its rows shifted into place. The first of them lies in the
+/// stretch's block `block`.
 TEXTURED_STAGE Words LocateTexels(const Texture& texture, Words columnMask, Words rowMask, const TexturedSpans& spans,
                                   int span, unsigned block, Words positions) {
     const Words inBlock = positions & Splat(TexturedSpans::kBlock - 1);
@@ -98,7 +102,14 @@ TEXTURED_STAGE Words LocateTexels(const Texture& texture, Words columnMask, Word
 template <bool mayWalk>
 class TexelWalk {
 public:
+    /// With the texture's masks read anew, as a filler does where a broadcast from memory is a single load.
     TEXTURED_STAGE Words Locate(const Texture& texture, const TexturedSpans& spans, int span, int start, int i,
+                                Words positions) {
+        static_assert(!kWalks);
+        const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
+        return LocateTexels(texture, Splat(texture.uMask), Splat(texture.vMask), spans, span, block, positions);
+    }
+    TEXTURED_STAGE Words Locate(const TexelMasks& masks, const TexturedSpans& spans, int span, int start, int i,
                                 Words positions) {
         const unsigned block = static_cast<unsigned>(i - start) / TexturedSpans::kBlock;
         if constexpr (kWalks) {
@@ -111,10 +122,10 @@ public:
                 rows_.sums += rows_.stride;
             }
             next_ = i + kLanes;
-            return hn::ShiftLeftSame(Wrap(rows_.sums, texture.vMask), texture.rowShift) |
-                   Wrap(columns_.sums, texture.uMask);
+            const Words rows = hn::BitCast(kWords, hn::ShiftRightSame(AsSigned(rows_.sums), masks.rowFractionBits));
+            return (rows & masks.rows) | Wrap(columns_.sums, masks.columns);
         } else {
-            return LocateTexels(texture, Splat(texture.uMask), Splat(texture.vMask), spans, span, block, positions);
+            return PlaceTexels(masks, spans, span, block, positions);
         }
     }
 
@@ -130,8 +141,8 @@ private:
         const Words steps = Splat(block.steps[span]);
         walk = {Splat(block.values[span]) + steps * inBlock, steps * Splat(kLanes)};
     }
-    static TEXTURED_STAGE Words Wrap(Words sums, uint32_t mask) {
-        return hn::BitCast(kWords, hn::ShiftRight<kTexelBits>(AsSigned(sums))) & Splat(mask);
+    static TEXTURED_STAGE Words Wrap(Words sums, Words mask) {
+        return hn::BitCast(kWords, hn::ShiftRight<kTexelBits>(AsSigned(sums))) & mask;
     }
 
     int next_ = -1;
@@ -147,7 +158,10 @@ TEXTURED_STAGE Mask TestKey(Mask drawn, Words texels, uint32_t key) { return hn:
 /// The ramps that a member samples at every pixel of a span, its depth and its light levels, at the current vector of
 /// positions. Where a broadcast from memory is a single load, sampling anew at each vector costs least; without, two
 /// registers a ramp do, with an add, or a shift and an add, in place of the multiply. Sums wrap, so both give the same
-/// values.
+/// values. On Zen 3 at 128 bits, each value and step of a short span read as its lane of the aligned vector of four
+/// spans, by one shuffle from memory where a broadcast takes a load and a shuffle, made 50-pixel Gouraud triangles 9 to
+/// 17% slower, whether the lane was chosen by a branch or by a span loop unrolled four times; read as the first lane of
+/// an unaligned vector, 12% slower: the 16-byte loads, not the choice, cost.
 class SampledRamps {
 public:
     TEXTURED_STAGE SampledRamps(const TexturedSpans& spans, int span, Words positions)
@@ -161,6 +175,10 @@ private:
     int span_;
     Words positions_;
 };
+
+/// Whether a span's ramps are sampled at each vector.
+template <class Ramps>
+inline constexpr bool kIsSampled = std::is_same_v<Ramps, SampledRamps>;
 
 template <bool depth, bool levels>
 class WalkedRamps {

@@ -38,7 +38,8 @@ inline constexpr bool kFetchesAhead = (member.format == TexturedFormat::Indexed8
 /// Whether a member keeps its texture's masks through all the spans, rather than make them at each vector. Measured on
 /// Zen 3 at 128 bits, the 8-bit Gouraud members that blend were so 1 to 2% quicker; those that do not, from one build
 /// to the next, anything from 5% slower to 3% quicker. At 256 bits, where a broadcast from memory is a single load,
-/// those that blend were 25% slower.
+/// those that blend were 25% slower. The members that do not fetch ahead make them at each span: kept, their 50-pixel
+/// Gouraud triangles were 2 to 4% slower at 128 bits.
 template <TexturedMember member>
 inline constexpr bool kKeepsTexelMasks =
     kFetchesAhead<member> && !kBroadcastsLoads && member.transparency == TexturedTransparency::Blend;
@@ -130,22 +131,75 @@ TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps
     }
 }
 
+/// Whether a member that does not fetch ahead places its texels by the masks of a `TexelPlacing`, made for each span,
+/// and runs each vector of a span through `FillVector`; if not, it reads the texture's masks anew at each vector, and
+/// the loop keeps its body in place. Where a broadcast from memory is a single load, reading them anew costs no
+/// register: at 256 bits, placed so and through `FillVector`, 50-pixel Gouraud triangles drawn shuffled or front to
+/// back were from as quick to 4% slower on Zen 3. At 128 bits, the Gouraud members were so quicker (see
+/// `TexelPlacing`), but with the body in place 2,048- and 20,000-pixel ones 4 to 6% slower; plain members, which walk
+/// no texels, were 2,048 and 20,000 pixels up to 3% quicker and at 50 pixels from as quick to 4% slower.
+template <TexturedMember member>
+inline constexpr bool kPlacesEachSpan = !kBroadcastsLoads && member.lighting == TexturedLighting::Gouraud;
+
+/// What a member that does not fetch ahead locates its texels by: the masks that `kPlacesEachSpan` makes, or the
+/// texture.
+template <TexturedMember member, class Masks>
+HWY_INLINE decltype(auto) GetSpanMasks(const Texture& texture, const Masks& kept) {
+    if constexpr (kPlacesEachSpan<member>)
+        return GetTexelMasks(kept);
+    else
+        return (texture);
+}
+
+/// Fills the vector of the span `span` from `i` on, at `positions`, which `ramps` and `texels` have reached.
+template <TexturedMember member, class Ramps, class Masks, class Texels, class Pixel>
+TEXTURED_STAGE void FillVector(const TexturedSpanContext& context, const Masks& masks, const TexturedSpans& spans,
+                               int span, int start, int end, int i, Words positions, const Ramps& ramps, Texels& texels,
+                               Pixel* pixels, [[maybe_unused]] uint16_t* depths) {
+    Fetched fetched{positions, TestCoverage(positions, end), Splat(0)};
+    const auto getZ = [&] { return ramps.Get(kZ); };
+    if (IsHidden<member>(fetched, getZ, depths, i)) return;
+    const Words indices = texels.Locate(masks, spans, span, start, i, positions);
+    FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
+    Paint<member>(context, ramps, fetched, pixels + i);
+}
+
 /// Fills the span `span`, from `start` to `end`, a vector at a time, with its ramps taken by `Ramps`. A stage, since a
 /// lambda over the loop is not melted into the filler: on Zen 3 at 128 bits, that made the members 1 to 26% slower.
-template <TexturedMember member, class Ramps, class Pixel>
-TEXTURED_STAGE void FillSpan(const TexturedSpanContext& context, const TexturedSpans& spans, int span, int start,
-                             int end, Pixel* pixels, [[maybe_unused]] uint16_t* depths) {
+///
+/// A short span that samples its ramps has at most two vectors, which are written out one after the other: the
+/// compiler then knows that the first starts the texel walk and the second walks on, where a loop tests both at each
+/// vector. On Zen 3 at 128 bits, 50-pixel Gouraud triangles of 16 bits were so 2 to 4% quicker, and of 32 bits from
+/// as quick to 1% slower. Running both vectors of every such span, with no branch on where it ends or on a vector
+/// that is wholly hidden, made them 8 to 10% slower. The other spans go a vector at a time as `kPlacesEachSpan` says.
+template <TexturedMember member, class Ramps, class Masks, class Pixel>
+TEXTURED_STAGE void FillSpan(const TexturedSpanContext& context, const Masks& kept, const TexturedSpans& spans,
+                             int span, int start, int end, Pixel* pixels, [[maybe_unused]] uint16_t* depths) {
+    const auto& masks = GetSpanMasks<member>(context.texture, kept);
     Words positions = GetPositions(start);
     Ramps ramps(spans, span, positions);
     TexelWalk<member.lighting == TexturedLighting::Gouraud && member.transparency != TexturedTransparency::Blend>
         texels;
-    for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance()) {
-        Fetched fetched{positions, TestCoverage(positions, end), Splat(0)};
-        const auto getZ = [&] { return ramps.Get(kZ); };
-        if (IsHidden<member>(fetched, getZ, depths, i)) continue;
-        const Words indices = texels.Locate(context.texture, spans, span, start, i, positions);
-        FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
-        Paint<member>(context, ramps, fetched, pixels + i);
+    if constexpr (kIsSampled<Ramps> && kSamplesShortSpans<true>) {
+        static_assert(GetSampledSpan(member) <= 2 * kLanes);
+        if (start >= end) return;
+        FillVector<member>(context, masks, spans, span, start, end, start, positions, ramps, texels, pixels, depths);
+        if (start + kLanes >= end) return;
+        ramps.Advance();
+        FillVector<member>(context, masks, spans, span, start, end, start + kLanes, positions + Splat(kLanes), ramps,
+                           texels, pixels, depths);
+    } else if constexpr (kPlacesEachSpan<member>) {
+        for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance())
+            FillVector<member>(context, masks, spans, span, start, end, i, positions, ramps, texels, pixels, depths);
+    } else {
+        for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance()) {
+            Fetched fetched{positions, TestCoverage(positions, end), Splat(0)};
+            const auto getZ = [&] { return ramps.Get(kZ); };
+            if (IsHidden<member>(fetched, getZ, depths, i)) continue;
+            const Words indices = texels.Locate(masks, spans, span, start, i, positions);
+            FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
+            Paint<member>(context, ramps, fetched, pixels + i);
+        }
     }
 }
 
@@ -195,11 +249,11 @@ void TexturedSpanFiller(const TexturedSpanContext& shared, const TexturedSpans& 
         } else {
             if constexpr (kSamplesShortSpans<member.lighting == TexturedLighting::Gouraud>) {
                 if (end - start <= GetSampledSpan(member)) {
-                    FillSpan<member, SampledRamps>(context, spans, span, start, end, pixels, depths);
+                    FillSpan<member, SampledRamps>(context, masks, spans, span, start, end, pixels, depths);
                     continue;
                 }
             }
-            FillSpan<member, Ramps>(context, spans, span, start, end, pixels, depths);
+            FillSpan<member, Ramps>(context, masks, spans, span, start, end, pixels, depths);
         }
     }
 }
