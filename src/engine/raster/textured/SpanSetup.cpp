@@ -89,8 +89,9 @@ public:
             reciprocals_[part] = hn::Set(kDoubles, Divisor::kBias) / counts[part];
     }
 
-    /// The quotients of 32-bit dividends fit 32 bits: no reciprocal exceeds the bias, which moves a quotient by less
-    /// than 2^-18. So each target truncates them alike.
+    /// The quotients of 32-bit dividends fit 32 bits: no reciprocal exceeds the bias by more than two units in its
+    /// last place, as those of `Pair` may, which moves a quotient by less than 2^-18. So each target truncates them
+    /// alike.
     HWY_INLINE hn::Vec<D> Divide(hn::Vec<D> dividends) const {
         const auto wide = ToDoubles<D>(dividends);
         return FromParts<D>(
