@@ -376,14 +376,20 @@ HWY_INLINE int CountHidden(const uint16_t* entries, Ramp z, int count) {
     return first + static_cast<int>(std::min(lane, static_cast<size_t>(count - first)));
 }
 
-/// For each set of up to 8 lanes, by their bits, the lanes in order, a nibble each from the lowest.
+/// How many lanes `LanePacker` orders by a table, and the bits that name one lane there.
+constexpr int kPackedLanes = 8;
+constexpr int kLaneIndexBits = 4;
+
+/// For each set of up to `kPackedLanes` lanes, by their bits, the lanes in order, `kLaneIndexBits` each from the
+/// lowest.
 constexpr auto kLanesOfBits = [] {
-    std::array<uint32_t, 256> lanes{};
+    std::array<uint32_t, 1 << kPackedLanes> lanes{};
     for (uint32_t bits = 0; bits < lanes.size(); ++bits)
-        for (uint32_t lane = 0, nibble = 0; lane < 8; ++lane)
-            if (bits >> lane & 1) lanes[bits] |= lane << 4 * nibble++;
+        for (uint32_t lane = 0, place = 0; lane < kPackedLanes; ++lane)
+            if (bits >> lane & 1) lanes[bits] |= lane << kLaneIndexBits * place++;
     return lanes;
 }();
+static_assert(kPackedLanes * kLaneIndexBits <= 32);
 
 /// Stores the chosen lanes of vectors in order, at the start of where they go; the lanes after them are undefined.
 /// Where a vector has 8 lanes, Highway's own compress copies its table onto the stack at each call, which made 50-pixel
@@ -393,17 +399,19 @@ class LanePacker {
 public:
     HWY_INLINE explicit LanePacker(hn::Mask<D> chosen)
         : chosen_(chosen), count_(static_cast<int>(hn::CountTrue(D(), chosen))) {
-        if constexpr (kLanes<D> <= 8) {
+        if constexpr (kLanes<D> <= kPackedLanes) {
             const hn::RebindToUnsigned<D> words;
             std::array<uint8_t, 8> bits{};
             hn::StoreMaskBits(D(), chosen, bits.data());
-            const auto nibbles = hn::Shr(hn::Set(words, kLanesOfBits[bits[0]]), hn::ShiftLeft<2>(hn::Iota(words, 0)));
-            sources_ = hn::IndicesFromVec(D(), hn::BitCast(D(), hn::And(nibbles, hn::Set(words, 0xF))));
+            const auto places = hn::Iota(words, 0) * hn::Set(words, kLaneIndexBits);
+            const auto lanes = hn::Shr(hn::Set(words, kLanesOfBits[bits[0]]), places);
+            constexpr uint32_t kLaneIndex = (1u << kLaneIndexBits) - 1;
+            sources_ = hn::IndicesFromVec(D(), hn::BitCast(D(), hn::And(lanes, hn::Set(words, kLaneIndex))));
         }
     }
 
     HWY_INLINE void Store(hn::Vec<D> lanes, int32_t* to) const {
-        if constexpr (kLanes<D> <= 8) {
+        if constexpr (kLanes<D> <= kPackedLanes) {
             hn::StoreU(hn::TableLookupLanes(lanes, sources_), D(), to);
         } else {
             hn::CompressStore(lanes, chosen_, D(), to);
