@@ -504,6 +504,10 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
     if constexpr (zBuffer) {
         // The rest of a leading hidden run, and then every vector of spans. Placing a vector at once where all of its
         // spans start in sight took a branch on the gathered entries, which the drawing order makes unpredictable.
+        // Counting the runs of a vector of short spans at once, a span to a lane, was slower on Zen 3 at 256 bits: with
+        // a gather of each pixel's entries, flat 50-pixel triangles drawn out of order 8 to 11% and Gouraud ones 1 to
+        // 4%; with each span's entries loaded whole and transposed in registers, flat ones 8 to 9%, while Gouraud ones
+        // took 0.99 to 1.02 of the time.
         for (uint32_t rest = hidden; rest != 0; rest &= rest - 1) {
             const int span = std::countr_zero(rest);
             const int first = firsts[span];
