@@ -271,7 +271,7 @@ private:
 /// With the number of quantities known, their loop unrolls and only the depth's takes the wide division. A row has
 /// more integer work than divisions, so the integers fill the widest vector. On Zen 3 at 256 bits, taking a last vector
 /// that has no row in the upper half of a wide one at the width of a vector of doubles was no quicker (0.99 to 1.04 of
-/// the time at 50 pixels): the rows wait on their divisions, not on the lanes.
+/// the time at 50 pixels).
 template <size_t quantities, bool leftHasTwo, bool rightHasTwo>
 void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
     using D = decltype(kWideInts);
@@ -521,7 +521,8 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
         } else {
             // Each vector of spans is read before any of its spans is stored, at the same place or below. Measuring
             // the packed lanes and writing their addresses while they are still in registers, instead of reading them
-            // back below, was 3 to 4% slower on flat 50-pixel triangles drawn out of order, on Zen 3 at 256 bits.
+            // back below, made flat 50-pixel triangles drawn out of order 3 to 4% slower on Zen 3 at 256 bits, and
+            // Gouraud ones 1 to 2.5% quicker.
             int packed = 0;
             for (int span = 0; span < size; span += kLanes<D>) {
                 const auto kept = hn::LoadU(D(), &firsts[span]);
@@ -608,7 +609,7 @@ void ProjectBlocks(TexturedSpans& spans, int start, int end) {
         // A vector of short spans needs only the blocks that its longest reaches. On Zen 3 at 256 bits, projecting
         // every block of a stretch of one filler's vector, so that no branch waited on the longest, made flat 50-pixel
         // triangles 4 to 7% slower; testing each block's reach in its place, with the multiplications by a start of 0
-        // left out, made them 2 to 3.5% slower, and Gouraud ones and the mesh 0 to 2% quicker.
+        // left out, made them 2 to 3.5% slower, with Gouraud ones and the mesh at 0.98 to 1.01 of the time.
         const auto present = hn::IfThenElseZero(hn::FirstN(D(), spans.size - span), counts);
         const int longest = hn::GetLane(hn::MaxOfLanes(D(), present));
         if (longest <= start) continue;
