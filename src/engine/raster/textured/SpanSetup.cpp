@@ -498,7 +498,8 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
     // Where a span starts hidden, as when drawing out of order, the spans that keep no pixel are dropped, and the rest
     // move down in order, so that the blocks and the filler pass over none left empty. Each one's row is then kept.
     // On Zen 3 at 256 bits, dropping them only where a hidden run leaves a span empty, which takes a branch of its
-    // own, made flat 50-pixel triangles drawn out of order 5 to 6% slower, and Gouraud ones 1 to 2% quicker.
+    // own, made flat 50-pixel triangles drawn out of order 5 to 7% slower, and Gouraud ones up to 4%, with the
+    // functions and loops of both builds aligned alike.
     const bool packs = zBuffer && hidden != 0;
     std::array<int32_t, TexturedSpans::kRows> packedRows;
     if constexpr (zBuffer) {
@@ -521,8 +522,8 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
         } else {
             // Each vector of spans is read before any of its spans is stored, at the same place or below. Measuring
             // the packed lanes and writing their addresses while they are still in registers, instead of reading them
-            // back below, made flat 50-pixel triangles drawn out of order 3 to 4% slower on Zen 3 at 256 bits, and
-            // Gouraud ones 1 to 2.5% quicker.
+            // back below, was no quicker on Zen 3 at 256 bits: 50-pixel triangles drawn out of order took 0.99 to
+            // 1.01 of the time with the functions and loops of both builds aligned alike.
             int packed = 0;
             for (int span = 0; span < size; span += kLanes<D>) {
                 const auto kept = hn::LoadU(D(), &firsts[span]);
@@ -608,8 +609,9 @@ void ProjectBlocks(TexturedSpans& spans, int start, int end) {
         const auto counts = hn::LoadU(D(), &spans.counts[span]);
         // A vector of short spans needs only the blocks that its longest reaches. On Zen 3 at 256 bits, projecting
         // every block of a stretch of one filler's vector, so that no branch waited on the longest, made flat 50-pixel
-        // triangles 4 to 7% slower; testing each block's reach in its place, with the multiplications by a start of 0
-        // left out, made them 2 to 3.5% slower, with Gouraud ones and the mesh at 0.98 to 1.01 of the time.
+        // triangles 4 to 7% slower. Testing each block's reach in its place, with the multiplications by a start of 0
+        // left out, was no quicker: 1.00 to 1.02 of the time for flat ones and 1.02 for the mesh, with the functions
+        // and loops of both builds aligned alike.
         const auto present = hn::IfThenElseZero(hn::FirstN(D(), spans.size - span), counts);
         const int longest = hn::GetLane(hn::MaxOfLanes(D(), present));
         if (longest <= start) continue;
