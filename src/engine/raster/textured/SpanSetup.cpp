@@ -609,7 +609,7 @@ void ProjectBlocks(TexturedSpans& spans, int start, int end) {
         const auto counts = hn::LoadU(D(), &spans.counts[span]);
         // A vector of short spans needs only the blocks that its longest reaches. On Zen 3 at 256 bits, projecting
         // every block of a stretch of one filler's vector, so that no branch waited on the longest, made flat 50-pixel
-        // triangles 4 to 7% slower. Testing each block's reach in its place, with the multiplications by a start of 0
+        // triangles 3 to 7% slower. Testing each block's reach in its place, with the multiplications by a start of 0
         // left out, was no quicker: 1.00 to 1.02 of the time for flat ones and 1.02 for the mesh, with the functions
         // and loops of both builds aligned alike.
         const auto present = hn::IfThenElseZero(hn::FirstN(D(), spans.size - span), counts);
