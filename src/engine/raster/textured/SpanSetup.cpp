@@ -269,7 +269,9 @@ private:
 };
 
 /// With the number of quantities known, their loop unrolls and only the depth's takes the wide division. A row has
-/// more integer work than divisions, so the integers fill the widest vector.
+/// more integer work than divisions, so the integers fill the widest vector. On Zen 3 at 256 bits, taking a last vector
+/// that has no row in the upper half of a wide one at the width of a vector of doubles was no quicker (0.99 to 1.04 of
+/// the time at 50 pixels).
 template <size_t quantities, bool leftHasTwo, bool rightHasTwo>
 void InterpolateRowsOf(TexturedSpans& spans, int first, int firstRow, const SideRamps& left, const SideRamps& right) {
     using D = decltype(kWideInts);
@@ -495,11 +497,18 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
     }
     // Where a span starts hidden, as when drawing out of order, the spans that keep no pixel are dropped, and the rest
     // move down in order, so that the blocks and the filler pass over none left empty. Each one's row is then kept.
+    // On Zen 3 at 256 bits, dropping them only where a hidden run leaves a span empty, which takes a branch of its
+    // own, made flat 50-pixel triangles drawn out of order 5 to 7% slower, and Gouraud ones up to 4%, with the
+    // functions and loops of both builds aligned alike.
     const bool packs = zBuffer && hidden != 0;
     std::array<int32_t, TexturedSpans::kRows> packedRows;
     if constexpr (zBuffer) {
         // The rest of a leading hidden run, and then every vector of spans. Placing a vector at once where all of its
         // spans start in sight took a branch on the gathered entries, which the drawing order makes unpredictable.
+        // Counting the runs of a vector of short spans at once, a span to a lane, was slower on Zen 3 at 256 bits: with
+        // a gather of each pixel's entries, flat 50-pixel triangles drawn out of order 8 to 11% and Gouraud ones 1 to
+        // 4%; with each span's entries loaded whole and transposed in registers, flat ones 8 to 9%, while Gouraud ones
+        // took 0.99 to 1.02 of the time.
         for (uint32_t rest = hidden; rest != 0; rest &= rest - 1) {
             const int span = std::countr_zero(rest);
             const int first = firsts[span];
@@ -511,7 +520,10 @@ PlacedSpans PlaceWith(TexturedSpans& spans, std::span<const int, TexturedSpans::
             for (int span = 0; span < size; span += kLanes<D>)
                 keep(span, hn::LoadU(D(), &firsts[span]), hn::LoadU(D(), &ends[span]));
         } else {
-            // Each vector of spans is read before any of its spans is stored, at the same place or below.
+            // Each vector of spans is read before any of its spans is stored, at the same place or below. Measuring
+            // the packed lanes and writing their addresses while they are still in registers, instead of reading them
+            // back below, was no quicker on Zen 3 at 256 bits: 50-pixel triangles drawn out of order took 0.99 to
+            // 1.01 of the time with the functions and loops of both builds aligned alike.
             int packed = 0;
             for (int span = 0; span < size; span += kLanes<D>) {
                 const auto kept = hn::LoadU(D(), &firsts[span]);
@@ -595,7 +607,11 @@ void ProjectBlocks(TexturedSpans& spans, int start, int end) {
     using D = hn::CappedTag<int32_t, kProjectedLanes>;
     for (int span = 0; span < spans.size; span += kLanes<D>) {
         const auto counts = hn::LoadU(D(), &spans.counts[span]);
-        // A vector of short spans needs only the blocks that its longest reaches.
+        // A vector of short spans needs only the blocks that its longest reaches. On Zen 3 at 256 bits, projecting
+        // every block of a stretch of one filler's vector, so that no branch waited on the longest, made flat 50-pixel
+        // triangles 3 to 7% slower. Testing each block's reach in its place, with the multiplications by a start of 0
+        // left out, was no quicker: 1.00 to 1.02 of the time for flat ones and 1.02 for the mesh, with the functions
+        // and loops of both builds aligned alike.
         const auto present = hn::IfThenElseZero(hn::FirstN(D(), spans.size - span), counts);
         const int longest = hn::GetLane(hn::MaxOfLanes(D(), present));
         if (longest <= start) continue;
