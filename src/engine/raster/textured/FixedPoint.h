@@ -27,7 +27,11 @@ inline constexpr int kTexelBits = 20;  ///< A texel column or row, after the per
 /// A z-buffer entry holds the top 16 bits of a depth.
 inline constexpr int kDepthToEntryShift = 16;
 
-/// `value` with `fractionBits` fraction bits; 0 for what is not a number or too large to have low bits.
+/// `value` with `fractionBits` fraction bits; 0 for what is not a number or too large to have low bits. An edge's
+/// set-up waits on its conversions rather than on this test: on Zen 3, with each function starting a 64-byte line,
+/// leaving the tests and `ToCell`'s clamps out of the edges of fans whose vertices all lay well within both limits, a
+/// fifth of the set-up's instructions, made 50-pixel triangles 0.96 to 1.01 of the time at 256 bits over eight runs,
+/// and flat 32-bit ones 2% slower at 128.
 inline int64_t ToFixed(double value, int fractionBits) {
     const double scaled = value * static_cast<double>(int64_t{1} << fractionBits);
     return std::abs(scaled) < 0x1p62 ? static_cast<int64_t>(scaled) : 0;

@@ -126,7 +126,9 @@ private:
     /// Inlined, since the compiler finds that a call of a function that only prefetches has no effect, and leaves it
     /// out. On Zen 3 at 256 bits, asking for the depth first, which the placing of spans reads first, made flat
     /// 50-pixel triangles 3.1% quicker to 1.5% slower, row by row over six runs (1.3% quicker in the median), and
-    /// Gouraud ones up to 3.1% slower: too little to tell from the noise.
+    /// Gouraud ones up to 3.1% slower: too little to tell from the noise. The column is clamped so that the address
+    /// lies in the target; an address worked out as an integer from the column as it is, which spared the clamp, made
+    /// them no quicker (0.98 to 1.05 of the time in the median of eight runs).
     [[gnu::always_inline]] void Prefetch(const textured::Target& target, ptrdiff_t row, int column) const {
         const ptrdiff_t first = textured::Clamp(column, 0, std::max(target.width - 1, 0));
         __builtin_prefetch(target.pixels + row * target.pitch + first * pixelBytes_);
