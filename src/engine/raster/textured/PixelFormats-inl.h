@@ -32,6 +32,11 @@ struct SixteenBitFormat {
     static TEXTURED_STAGE Words Pack(const Target&, Colors colors) {
         return hn::ShiftLeft<redShift>(colors.red) | hn::ShiftLeft<greenShift>(colors.green) | colors.blue;
     }
+    /// Channels in the upper 16 bits of their lanes, above a lower half below 2^5 that the shifts drop.
+    static TEXTURED_STAGE Words PackFromTop(Colors colors) {
+        return hn::ShiftRight<16 - redShift>(colors.red) | hn::ShiftRight<16 - greenShift>(colors.green) |
+               hn::ShiftRight<16>(colors.blue);
+    }
     static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words pixels, const Pixel*) {
         return Unpack(target, pixels);
     }

@@ -326,7 +326,7 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Ramps
 
 /// Gouraud light on channels that `UnpackToTop` gave, in the upper 16 bits of each word, where a ramp keeps its level:
 /// a channel at the top of a 16-bit lane times the level is a multiply-high, and the specular sum saturates there.
-/// `onTop` leaves the lit channels there, above 16 bits of no meaning.
+/// `onTop` leaves the lit channels there, above 16 bits of no meaning, which the minimum keeps within a channel's bits.
 template <int channelBits, bool onTop = false, class Ramps, class Wide = WordsTag>
 TEXTURED_STAGE Colors IlluminateIn16BitLanes(const Ramps& ramps, Colors colors) {
     constexpr hn::Repartition<uint16_t, Wide> kNarrow;
@@ -400,6 +400,14 @@ inline constexpr bool kCellsOnTop = (member.format == TexturedFormat::Indexed8) 
                                     (member.lighting == TexturedLighting::Gouraud) &&
                                     (member.transparency == TexturedTransparency::Opaque) && !member.fog;
 
+/// Whether the lit channels of a 16-bit pixel are packed as `IlluminateIn16BitLanes` leaves them `onTop`, since no
+/// stage follows the light: a shift a channel in place of two. On Zen 3, their Gouraud triangles were so 1 to 3% quicker
+/// at 128 bits and 1 to 2% at 256 bits.
+template <TexturedMember member>
+inline constexpr bool kPacksOnTop = (member.format != TexturedFormat::Indexed8) && kIn16BitLanes<member> &&
+                                    (member.lighting == TexturedLighting::Gouraud) &&
+                                    (member.transparency != TexturedTransparency::Blend) && !member.fog;
+
 /// Where no stage needs its channels a texel stays whole, with its own palette index or all six bits of its green.
 template <TexturedMember member>
 inline constexpr bool kNeedsChannels = member.lighting != TexturedLighting::Flat ||
@@ -448,7 +456,7 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
 
     // Where the blend follows, 5-bit channels that are lit in 16-bit lanes make pairs with those behind as they are.
     constexpr bool kLitOnTop = kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud &&
-                               (transparency == Blend || kCellsOnTop<member>);
+                               (transparency == Blend || kCellsOnTop<member> || kPacksOnTop<member>);
     Colors colors;
     if constexpr (kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud) {
         colors =
@@ -488,7 +496,9 @@ TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const Ramps& ramp
                            const typename PixelFormat<member.format>::Pixel* stored) {
     using Format = PixelFormat<member.format>;
     Words pixels = texels;
-    if constexpr (kNeedsChannels<member>)
+    if constexpr (kPacksOnTop<member>)
+        pixels = Format::PackFromTop(ShadeColors<member>(context, ramps, texels, behind, stored));
+    else if constexpr (kNeedsChannels<member>)
         pixels = Format::Pack(context.target, ShadeColors<member>(context, ramps, texels, behind, stored));
     if constexpr (kHalfOnPixels<member>) pixels = MaskedMean(pixels, behind, Format::kHalfMask);
     return pixels;
