@@ -350,7 +350,8 @@ TEXTURED_STAGE Colors IlluminateIn16BitLanes(const Ramps& ramps, Colors colors) 
 /// of them a 32-bit multiply: on Zen 3, over three sets of runs, 32-bit Gouraud triangles of 2,048 and 20,000 pixels
 /// were 1 to 4.5% quicker at 128 bits; at 256 bits the mesh was 3 to 5% quicker, and the other 32-bit Gouraud rows
 /// from as quick to 3% quicker.
-template <class Ramps, class Wide = WordsTag>
+/// `onTop` leaves the lit red there, as `IlluminateIn16BitLanes` leaves its channels.
+template <bool onTop = false, class Ramps, class Wide = WordsTag>
 TEXTURED_STAGE Words IlluminateRedOnTop(const Ramps& ramps, Words pixels) {
     constexpr hn::Repartition<uint16_t, Wide> kNarrow;
     constexpr int kChannelBits = ChannelBits(TexturedFormat::Rgb32);
@@ -359,7 +360,8 @@ TEXTURED_STAGE Words IlluminateRedOnTop(const Ramps& ramps, Words pixels) {
     const auto lit = hn::MulHigh(hn::BitCast(kNarrow, pixels), hn::BitCast(kNarrow, diffuse));
     const auto sum = lit + hn::BitCast(kNarrow, ramp(kSpecularRed));
     const auto full = hn::Set(kNarrow, (1u << kChannelBits) - 1);
-    return hn::ShiftRight<16>(hn::BitCast(kWords, hn::Min(sum, full)));
+    const Words top = hn::BitCast(kWords, hn::Min(sum, full));
+    return onTop ? top : hn::ShiftRight<16>(top);
 }
 
 /// As `Mix`, for 5-bit channels and the blend's whole of 15, whose shares and unit fit 16 bits and whose sums of both
@@ -400,13 +402,14 @@ inline constexpr bool kCellsOnTop = (member.format == TexturedFormat::Indexed8) 
                                     (member.lighting == TexturedLighting::Gouraud) &&
                                     (member.transparency == TexturedTransparency::Opaque) && !member.fog;
 
-/// Whether the lit channels of a 16-bit pixel are packed as `IlluminateIn16BitLanes` leaves them `onTop`, since no
-/// stage follows the light: a shift a channel in place of two. On Zen 3, their Gouraud triangles were so 1 to 3% quicker
-/// at 128 bits and 1 to 2% at 256 bits.
+/// Whether the lit channels of a 16- or 32-bit pixel are packed as `IlluminateIn16BitLanes` leaves them `onTop`, since
+/// no stage follows the light: a shift a channel in place of two. On Zen 3, 16-bit Gouraud triangles were so 1 to 3%
+/// quicker at 128 bits and 1 to 2% at 256 bits; 32-bit ones, whose red gives way to the others' lower halves in one
+/// blend, 3 to 4% at 2,048 and 20,000 pixels and about 1% at 50 at 128 bits, and 1 to 2.4% at 256 bits.
 template <TexturedMember member>
-inline constexpr bool kPacksOnTop = (member.format != TexturedFormat::Indexed8) && kIn16BitLanes<member> &&
-                                    (member.lighting == TexturedLighting::Gouraud) &&
-                                    (member.transparency != TexturedTransparency::Blend) && !member.fog;
+inline constexpr bool kPacksOnTop = (member.format != TexturedFormat::Indexed8) && kMultiplies16BitLanes &&
+                                    (member.lighting == TexturedLighting::Gouraud) && !member.fog &&
+                                    (member.transparency == TexturedTransparency::Opaque || kHalfOnPixels<member>);
 
 /// Where no stage needs its channels a texel stays whole, with its own palette index or all six bits of its green.
 template <TexturedMember member>
@@ -468,11 +471,13 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
         // so, 50-pixel triangles were no quicker on Zen 3 at 128 bits, from 3% slower to as quick from one run to the
         // next.
         const Colors top = UnpackTexels<member, true>(context.target, texels);
-        colors = IlluminateIn16BitLanes<kChannelBits>(ramps, top);
-        if constexpr (kSamplesShortSpans<true> && std::is_same_v<Ramps, SampledRamps>)
+        colors = IlluminateIn16BitLanes<kChannelBits, kPacksOnTop<member>>(ramps, top);
+        if constexpr (kSamplesShortSpans<true> && std::is_same_v<Ramps, SampledRamps>) {
             colors.red = Illuminate<kChannelBits, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
-        else
-            colors.red = IlluminateRedOnTop(ramps, texels);
+            if constexpr (kPacksOnTop<member>) colors.red = hn::ShiftLeft<16>(colors.red);
+        } else {
+            colors.red = IlluminateRedOnTop<kPacksOnTop<member>>(ramps, texels);
+        }
     } else {
         colors = Illuminate<kChannelBits, member.lighting>(context, ramps,
                                                            UnpackTexels<member, false>(context.target, texels));
