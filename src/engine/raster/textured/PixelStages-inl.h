@@ -364,11 +364,11 @@ TEXTURED_STAGE Words IlluminateRedOnTop(const Ramps& ramps, Words pixels) {
     return onTop ? top : hn::ShiftRight<16>(top);
 }
 
-/// As `Mix`, for 5-bit channels and the blend's whole of 15, whose shares and unit fit 16 bits and whose sums of both
-/// products stay below 2^16: each channel's two products are summed in one multiply of 16-bit pairs, and the sum is
-/// multiplied by the unit, of which the upper 16 bits are kept. With `ownOnTop`, own's channels are as
-/// `IlluminateIn16BitLanes` leaves them `onTop`, so that a pair is own's upper half beside the other's lower one, and
-/// the shares change places to match.
+/// As `Mix`, for channels and wholes whose shares and unit fit 16 bits and whose sums of both products stay below 2^16,
+/// as 5-bit channels with the blend's whole of 15 and 8-bit ones with 256 do: each channel's two products are summed
+/// in one multiply of 16-bit pairs, and the sum is multiplied by the unit, of which the upper 16 bits are kept. With
+/// `ownOnTop`, own's channels are as `IlluminateIn16BitLanes` leaves them `onTop`, so that a pair is own's upper half
+/// beside the other's lower one, and the shares change places to match.
 template <bool ownOnTop = false, class Wide = WordsTag>
 TEXTURED_STAGE Colors MixIn16BitLanes(Colors own, Colors other, const MixWeights& weights) {
     constexpr hn::Repartition<uint16_t, Wide> kNarrow;
@@ -390,6 +390,14 @@ TEXTURED_STAGE Colors MixIn16BitLanes(Colors own, Colors other, const MixWeights
 /// Whether a member lights and blends in 16-bit lanes.
 template <TexturedMember member>
 inline constexpr bool kIn16BitLanes = kMultiplies16BitLanes && (ChannelBits(member.format) == 5);
+
+/// Whether a member blends the green and blue of 32-bit pixels as `MixIn16BitLanes` blends 5-bit channels: the shares
+/// and unit of a whole of 256 fit 16 bits too, and the sums of both products of 8-bit channels stay below 2^16. Red,
+/// which carries the top byte of the pixel behind, is blended in 32 bits. On Zen 3, 32-bit Gouraud triangles that
+/// blend were so 1 to 1.6% quicker at 128 bits and 2.5 to 3% at 2,048 and 20,000 pixels at 256 bits.
+template <TexturedMember member>
+inline constexpr bool kMixesBytesIn16BitLanes = kMultiplies16BitLanes && (member.format == TexturedFormat::Rgb32) &&
+                                                (member.transparency == TexturedTransparency::Blend);
 
 template <TexturedMember member>
 inline constexpr bool kHalfOnPixels =
@@ -457,9 +465,11 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
 
     constexpr int kChannelBits = ChannelBits(member.format);
 
-    // Where the blend follows, 5-bit channels that are lit in 16-bit lanes make pairs with those behind as they are.
-    constexpr bool kLitOnTop = kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud &&
-                               (transparency == Blend || kCellsOnTop<member> || kPacksOnTop<member>);
+    // Where the blend follows, channels that are lit in 16-bit lanes make pairs with those behind as they are. Of a
+    // 32-bit pixel, that is green and blue; its red is lit on top only to be packed.
+    constexpr bool kLitOnTop = kMultiplies16BitLanes && member.lighting == TexturedLighting::Gouraud &&
+                               ((kIn16BitLanes<member> && (transparency == Blend || kCellsOnTop<member>)) ||
+                                kPacksOnTop<member> || kMixesBytesIn16BitLanes<member>);
     Colors colors;
     if constexpr (kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud) {
         colors =
@@ -471,7 +481,7 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
         // so, 50-pixel triangles were no quicker on Zen 3 at 128 bits, from 3% slower to as quick from one run to the
         // next.
         const Colors top = UnpackTexels<member, true>(context.target, texels);
-        colors = IlluminateIn16BitLanes<kChannelBits, kPacksOnTop<member>>(ramps, top);
+        colors = IlluminateIn16BitLanes<kChannelBits, kLitOnTop>(ramps, top);
         if constexpr (kSamplesShortSpans<true> && std::is_same_v<Ramps, SampledRamps>) {
             colors.red = Illuminate<kChannelBits, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
             if constexpr (kPacksOnTop<member>) colors.red = hn::ShiftLeft<16>(colors.red);
@@ -484,10 +494,15 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
     }
     if constexpr (transparency == Blend) {
         const Colors behindColors = Format::UnpackStored(context.target, behind, stored);
-        if constexpr (kIn16BitLanes<member>)
+        if constexpr (kIn16BitLanes<member>) {
             colors = MixIn16BitLanes<kLitOnTop>(colors, behindColors, context.blend);
-        else
+        } else if constexpr (kMixesBytesIn16BitLanes<member>) {
+            const Words red = Mix(colors, behindColors, context.blend).red;
+            colors = MixIn16BitLanes<kLitOnTop>(colors, behindColors, context.blend);
+            colors.red = red;
+        } else {
             colors = Mix(colors, behindColors, context.blend);
+        }
     }
     if constexpr (member.fog) colors = Fog(context, colors);
     if constexpr (transparency == Half && !kHalfOnPixels<member>)
