@@ -177,8 +177,7 @@ TEXTURED_STAGE Words LookUp(const T* table, Words indices) {
         constexpr int kPerWord = sizeof(uint32_t) / sizeof(T);
         auto words = hn::Zero(kNarrow);
 #pragma GCC unroll 16
-        for (int lane = 0; lane < kLanes; ++lane)
-            words = hn::InsertLane(words, kPerWord * lane, table[lanes[lane]]);
+        for (int lane = 0; lane < kLanes; ++lane) words = hn::InsertLane(words, kPerWord * lane, table[lanes[lane]]);
         return hn::BitCast(kWords, words);
     }
     return FromLanes([&](int lane) { return table[lanes[lane]]; });
