@@ -24,6 +24,10 @@ inline constexpr bool kBroadcastsLoads = HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2;
 /// which take fewer cycles than a 32-bit multiply.
 inline constexpr bool kMultiplies16BitLanes = HWY_ARCH_X86 && HWY_TARGET <= HWY_SSE4;
 
+/// A byte or a 16-bit entry in memory goes into any lane of a vector by one instruction, which reads it as it inserts
+/// it. A vector of 256 bits has an upper half that such an instruction cannot reach.
+inline constexpr bool kInsertsLoads = HWY_TARGET == HWY_SSE4;
+
 /// Doubles and floats truncate toward zero into 32-bit lanes in one instruction, which a demotion or a conversion
 /// follows only after clamping them to the greatest 32-bit integer: an instruction or two more on a chain of a few. A
 /// lane beyond 32 bits would be undefined.

@@ -30,6 +30,7 @@ namespace textured::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
 using LumoVector::HWY_NAMESPACE::kBroadcastsLoads;
+using LumoVector::HWY_NAMESPACE::kInsertsLoads;
 using LumoVector::HWY_NAMESPACE::kMultiplies16BitLanes;
 
 /// Whatever the format, a pixel is worked on in a 32-bit lane.
@@ -164,9 +165,21 @@ TEXTURED_STAGE Words FromLanes(const Entry& entry) {
 /// through into a second table, with no vector between the two. The one gather of the pipeline reads no table: placing
 /// a batch's spans reads the z-buffer's entry under each span's first pixel, one a row, where a gather was quicker than
 /// reading the rows one by one (`PlaceWith` in the set-up says by how much).
-template <class T>
+///
+/// Where `kInsertsLoads`, an entry narrower than a word goes into the lower part of its lane as it is read, with no
+/// register to put the entries together in first: on Zen 3 at 128 bits, 16-bit Gouraud triangles were so 2.5 to 4%
+/// quicker at 2,048 and 20,000 pixels and within 1% at 50, and plain 8- and 16-bit ones 1 to 4% quicker.
+template <class T, class Wide = WordsTag>
 TEXTURED_STAGE Words LookUp(const T* table, Words indices) {
     const Lanes lanes(indices);
+    if constexpr (sizeof(T) < sizeof(uint32_t) && kInsertsLoads) {
+        constexpr hn::Repartition<T, Wide> kNarrow;
+        constexpr int kPerWord = sizeof(uint32_t) / sizeof(T);
+        auto words = hn::Zero(kNarrow);
+#pragma GCC unroll 16
+        for (int lane = 0; lane < kLanes; ++lane) words = hn::InsertLane(words, kPerWord * lane, table[lanes[lane]]);
+        return hn::BitCast(kWords, words);
+    }
     return FromLanes([&](int lane) { return table[lanes[lane]]; });
 }
 

@@ -32,6 +32,11 @@ struct SixteenBitFormat {
     static TEXTURED_STAGE Words Pack(const Target&, Colors colors) {
         return hn::ShiftLeft<redShift>(colors.red) | hn::ShiftLeft<greenShift>(colors.green) | colors.blue;
     }
+    /// Channels in the upper 16 bits of their lanes, above a lower half below 2^5 that the shifts drop.
+    static TEXTURED_STAGE Words PackFromTop(Colors colors) {
+        return hn::ShiftRight<16 - redShift>(colors.red) | hn::ShiftRight<16 - greenShift>(colors.green) |
+               hn::ShiftRight<16>(colors.blue);
+    }
     static TEXTURED_STAGE Colors UnpackStored(const Target& target, Words pixels, const Pixel*) {
         return Unpack(target, pixels);
     }
@@ -158,6 +163,14 @@ struct PixelFormat<TexturedFormat::Rgb32> {
     }
     static TEXTURED_STAGE Words Pack(const Target&, Colors colors) {
         return hn::ShiftLeft<16>(colors.red) | hn::ShiftLeft<8>(colors.green) | colors.blue;
+    }
+    /// Channels in the upper 16 bits of their lanes, above a lower half below 2^8, which green's and blue's shifts drop
+    /// and red's half gives way to theirs.
+    template <class Wide = WordsTag>
+    static TEXTURED_STAGE Words PackFromTop(Colors colors) {
+        constexpr hn::Repartition<uint16_t, Wide> kNarrow;
+        const Words lower = hn::ShiftRight<8>(colors.green) | hn::ShiftRight<16>(colors.blue);
+        return hn::BitCast(kWords, hn::OddEven(hn::BitCast(kNarrow, colors.red), hn::BitCast(kNarrow, lower)));
     }
     /// Green and blue in the top bits of their lanes, the rest clear; red as `Unpack` gives it.
     static TEXTURED_STAGE Colors UnpackToTop(const Target&, Words pixels) {

@@ -326,7 +326,7 @@ TEXTURED_STAGE Colors Illuminate(const TexturedSpanContext& context, const Ramps
 
 /// Gouraud light on channels that `UnpackToTop` gave, in the upper 16 bits of each word, where a ramp keeps its level:
 /// a channel at the top of a 16-bit lane times the level is a multiply-high, and the specular sum saturates there.
-/// `onTop` leaves the lit channels there, above 16 bits of no meaning.
+/// `onTop` leaves the lit channels there, above 16 bits of no meaning, which the minimum keeps within a channel's bits.
 template <int channelBits, bool onTop = false, class Ramps, class Wide = WordsTag>
 TEXTURED_STAGE Colors IlluminateIn16BitLanes(const Ramps& ramps, Colors colors) {
     constexpr hn::Repartition<uint16_t, Wide> kNarrow;
@@ -350,7 +350,8 @@ TEXTURED_STAGE Colors IlluminateIn16BitLanes(const Ramps& ramps, Colors colors) 
 /// of them a 32-bit multiply: on Zen 3, over three sets of runs, 32-bit Gouraud triangles of 2,048 and 20,000 pixels
 /// were 1 to 4.5% quicker at 128 bits; at 256 bits the mesh was 3 to 5% quicker, and the other 32-bit Gouraud rows
 /// from as quick to 3% quicker.
-template <class Ramps, class Wide = WordsTag>
+/// `onTop` leaves the lit red there, as `IlluminateIn16BitLanes` leaves its channels.
+template <bool onTop = false, class Ramps, class Wide = WordsTag>
 TEXTURED_STAGE Words IlluminateRedOnTop(const Ramps& ramps, Words pixels) {
     constexpr hn::Repartition<uint16_t, Wide> kNarrow;
     constexpr int kChannelBits = ChannelBits(TexturedFormat::Rgb32);
@@ -359,14 +360,15 @@ TEXTURED_STAGE Words IlluminateRedOnTop(const Ramps& ramps, Words pixels) {
     const auto lit = hn::MulHigh(hn::BitCast(kNarrow, pixels), hn::BitCast(kNarrow, diffuse));
     const auto sum = lit + hn::BitCast(kNarrow, ramp(kSpecularRed));
     const auto full = hn::Set(kNarrow, (1u << kChannelBits) - 1);
-    return hn::ShiftRight<16>(hn::BitCast(kWords, hn::Min(sum, full)));
+    const Words top = hn::BitCast(kWords, hn::Min(sum, full));
+    return onTop ? top : hn::ShiftRight<16>(top);
 }
 
-/// As `Mix`, for 5-bit channels and the blend's whole of 15, whose shares and unit fit 16 bits and whose sums of both
-/// products stay below 2^16: each channel's two products are summed in one multiply of 16-bit pairs, and the sum is
-/// multiplied by the unit, of which the upper 16 bits are kept. With `ownOnTop`, own's channels are as
-/// `IlluminateIn16BitLanes` leaves them `onTop`, so that a pair is own's upper half beside the other's lower one, and
-/// the shares change places to match.
+/// As `Mix`, for channels and wholes whose shares and unit fit 16 bits and whose sums of both products stay below 2^16,
+/// as 5-bit channels with the blend's whole of 15 and 8-bit ones with 256 do: each channel's two products are summed
+/// in one multiply of 16-bit pairs, and the sum is multiplied by the unit, of which the upper 16 bits are kept. With
+/// `ownOnTop`, own's channels are as `IlluminateIn16BitLanes` leaves them `onTop`, so that a pair is own's upper half
+/// beside the other's lower one, and the shares change places to match.
 template <bool ownOnTop = false, class Wide = WordsTag>
 TEXTURED_STAGE Colors MixIn16BitLanes(Colors own, Colors other, const MixWeights& weights) {
     constexpr hn::Repartition<uint16_t, Wide> kNarrow;
@@ -389,6 +391,14 @@ TEXTURED_STAGE Colors MixIn16BitLanes(Colors own, Colors other, const MixWeights
 template <TexturedMember member>
 inline constexpr bool kIn16BitLanes = kMultiplies16BitLanes && (ChannelBits(member.format) == 5);
 
+/// Whether a member blends the green and blue of 32-bit pixels as `MixIn16BitLanes` blends 5-bit channels: the shares
+/// and unit of a whole of 256 fit 16 bits too, and the sums of both products of 8-bit channels stay below 2^16. Red,
+/// which carries the top byte of the pixel behind, is blended in 32 bits. On Zen 3, 32-bit Gouraud triangles that
+/// blend were so 1 to 1.6% quicker at 128 bits and 2.5 to 3% at 2,048 and 20,000 pixels at 256 bits.
+template <TexturedMember member>
+inline constexpr bool kMixesBytesIn16BitLanes = kMultiplies16BitLanes && (member.format == TexturedFormat::Rgb32) &&
+                                                (member.transparency == TexturedTransparency::Blend);
+
 template <TexturedMember member>
 inline constexpr bool kHalfOnPixels =
     (member.transparency == TexturedTransparency::Half) && PixelFormat<member.format>::kHalfMask != 0;
@@ -399,6 +409,15 @@ template <TexturedMember member>
 inline constexpr bool kCellsOnTop = (member.format == TexturedFormat::Indexed8) && kIn16BitLanes<member> &&
                                     (member.lighting == TexturedLighting::Gouraud) &&
                                     (member.transparency == TexturedTransparency::Opaque) && !member.fog;
+
+/// Whether the lit channels of a 16- or 32-bit pixel are packed as `IlluminateIn16BitLanes` leaves them `onTop`, since
+/// no stage follows the light: a shift a channel in place of two. On Zen 3, 16-bit Gouraud triangles were so 1 to 3%
+/// quicker at 128 bits and 1 to 2% at 256 bits; 32-bit ones, whose red gives way to the others' lower halves in one
+/// blend, 3 to 4% at 2,048 and 20,000 pixels and about 1% at 50 at 128 bits, and 1 to 2.4% at 256 bits.
+template <TexturedMember member>
+inline constexpr bool kPacksOnTop = (member.format != TexturedFormat::Indexed8) && kMultiplies16BitLanes &&
+                                    (member.lighting == TexturedLighting::Gouraud) && !member.fog &&
+                                    (member.transparency == TexturedTransparency::Opaque || kHalfOnPixels<member>);
 
 /// Where no stage needs its channels a texel stays whole, with its own palette index or all six bits of its green.
 template <TexturedMember member>
@@ -446,9 +465,11 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
 
     constexpr int kChannelBits = ChannelBits(member.format);
 
-    // Where the blend follows, 5-bit channels that are lit in 16-bit lanes make pairs with those behind as they are.
-    constexpr bool kLitOnTop = kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud &&
-                               (transparency == Blend || kCellsOnTop<member>);
+    // Where the blend follows, channels that are lit in 16-bit lanes make pairs with those behind as they are. Of a
+    // 32-bit pixel, that is green and blue; its red is lit on top only to be packed.
+    constexpr bool kLitOnTop = kMultiplies16BitLanes && member.lighting == TexturedLighting::Gouraud &&
+                               ((kIn16BitLanes<member> && (transparency == Blend || kCellsOnTop<member>)) ||
+                                kPacksOnTop<member> || kMixesBytesIn16BitLanes<member>);
     Colors colors;
     if constexpr (kIn16BitLanes<member> && member.lighting == TexturedLighting::Gouraud) {
         colors =
@@ -460,21 +481,28 @@ TEXTURED_STAGE Colors ShadeColors(const TexturedSpanContext& context, const Ramp
         // so, 50-pixel triangles were no quicker on Zen 3 at 128 bits, from 3% slower to as quick from one run to the
         // next.
         const Colors top = UnpackTexels<member, true>(context.target, texels);
-        colors = IlluminateIn16BitLanes<kChannelBits>(ramps, top);
-        if constexpr (kSamplesShortSpans<true> && std::is_same_v<Ramps, SampledRamps>)
+        colors = IlluminateIn16BitLanes<kChannelBits, kLitOnTop>(ramps, top);
+        if constexpr (kSamplesShortSpans<true> && std::is_same_v<Ramps, SampledRamps>) {
             colors.red = Illuminate<kChannelBits, member.lighting>(context, ramps, {top.red, top.red, top.red}).red;
-        else
-            colors.red = IlluminateRedOnTop(ramps, texels);
+            if constexpr (kPacksOnTop<member>) colors.red = hn::ShiftLeft<16>(colors.red);
+        } else {
+            colors.red = IlluminateRedOnTop<kPacksOnTop<member>>(ramps, texels);
+        }
     } else {
         colors = Illuminate<kChannelBits, member.lighting>(context, ramps,
                                                            UnpackTexels<member, false>(context.target, texels));
     }
     if constexpr (transparency == Blend) {
         const Colors behindColors = Format::UnpackStored(context.target, behind, stored);
-        if constexpr (kIn16BitLanes<member>)
+        if constexpr (kIn16BitLanes<member>) {
             colors = MixIn16BitLanes<kLitOnTop>(colors, behindColors, context.blend);
-        else
+        } else if constexpr (kMixesBytesIn16BitLanes<member>) {
+            const Words red = Mix(colors, behindColors, context.blend).red;
+            colors = MixIn16BitLanes<kLitOnTop>(colors, behindColors, context.blend);
+            colors.red = red;
+        } else {
             colors = Mix(colors, behindColors, context.blend);
+        }
     }
     if constexpr (member.fog) colors = Fog(context, colors);
     if constexpr (transparency == Half && !kHalfOnPixels<member>)
@@ -488,7 +516,9 @@ TEXTURED_STAGE Words Shade(const TexturedSpanContext& context, const Ramps& ramp
                            const typename PixelFormat<member.format>::Pixel* stored) {
     using Format = PixelFormat<member.format>;
     Words pixels = texels;
-    if constexpr (kNeedsChannels<member>)
+    if constexpr (kPacksOnTop<member>)
+        pixels = Format::PackFromTop(ShadeColors<member>(context, ramps, texels, behind, stored));
+    else if constexpr (kNeedsChannels<member>)
         pixels = Format::Pack(context.target, ShadeColors<member>(context, ramps, texels, behind, stored));
     if constexpr (kHalfOnPixels<member>) pixels = MaskedMean(pixels, behind, Format::kHalfMask);
     return pixels;
