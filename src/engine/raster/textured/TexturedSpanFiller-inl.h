@@ -131,13 +131,14 @@ TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps
     }
 }
 
-/// Whether a member that does not fetch ahead places its texels by the masks of a `TexelPlacing`, made for each span,
-/// and runs each vector of a span through `FillVector`; if not, it reads the texture's masks anew at each vector, and
-/// the loop keeps its body in place. Where a broadcast from memory is a single load, reading them anew costs no
-/// register: at 256 bits, placed so and through `FillVector`, 50-pixel Gouraud triangles drawn shuffled or front to
-/// back were from as quick to 4% slower on Zen 3. At 128 bits, the Gouraud members were so quicker (see
-/// `TexelPlacing`), but with the body in place 2,048- and 20,000-pixel ones 4 to 6% slower; plain members, which walk
-/// no texels, were 2,048 and 20,000 pixels up to 3% quicker and at 50 pixels from as quick to 4% slower.
+/// Whether a member that does not fetch ahead places its texels by the masks of a `TexelPlacing`, made for each span;
+/// if not, it reads the texture's masks anew at each vector. Where a broadcast from memory is a single load, reading
+/// them anew costs no register: at 256 bits, placed so, 50-pixel Gouraud triangles drawn shuffled or front to back
+/// were from as quick to 4% slower on Zen 3. At 128 bits, the Gouraud members were so quicker (see `TexelPlacing`);
+/// plain members, which walk no texels, were 2,048 and 20,000 pixels up to 3% quicker and at 50 pixels from as quick
+/// to 4% slower. Either way each vector goes through `FillVector`, which compiles otherwise than its body written out
+/// in the loop: with every function of a triangle's path on 64-byte lines of its own, 50-pixel Gouraud triangles were
+/// so 2.6 to 4.6% quicker at 256 bits and plain ones 4% quicker at 128, and the other rows within 2%.
 template <TexturedMember member>
 inline constexpr bool kPlacesEachSpan = !kBroadcastsLoads && member.lighting == TexturedLighting::Gouraud;
 
@@ -171,7 +172,7 @@ TEXTURED_STAGE void FillVector(const TexturedSpanContext& context, const Masks& 
 /// compiler then knows that the first starts the texel walk and the second walks on, where a loop tests both at each
 /// vector. On Zen 3 at 128 bits, 50-pixel Gouraud triangles of 16 bits were so 2 to 4% quicker, and of 32 bits from
 /// as quick to 1% slower. Running both vectors of every such span, with no branch on where it ends or on a vector
-/// that is wholly hidden, made them 8 to 10% slower. The other spans go a vector at a time as `kPlacesEachSpan` says.
+/// that is wholly hidden, made them 8 to 10% slower. The other spans go a vector at a time.
 template <TexturedMember member, class Ramps, class Masks, class Pixel>
 TEXTURED_STAGE void FillSpan(const TexturedSpanContext& context, const Masks& kept, const TexturedSpans& spans,
                              int span, int start, int end, Pixel* pixels, [[maybe_unused]] uint16_t* depths) {
@@ -188,18 +189,9 @@ TEXTURED_STAGE void FillSpan(const TexturedSpanContext& context, const Masks& ke
         ramps.Advance();
         FillVector<member>(context, masks, spans, span, start, end, start + kLanes, positions + Splat(kLanes), ramps,
                            texels, pixels, depths);
-    } else if constexpr (kPlacesEachSpan<member>) {
+    } else {
         for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance())
             FillVector<member>(context, masks, spans, span, start, end, i, positions, ramps, texels, pixels, depths);
-    } else {
-        for (int i = start; i < end; i += kLanes, positions += Splat(kLanes), ramps.Advance()) {
-            Fetched fetched{positions, TestCoverage(positions, end), Splat(0)};
-            const auto getZ = [&] { return ramps.Get(kZ); };
-            if (IsHidden<member>(fetched, getZ, depths, i)) continue;
-            const Words indices = texels.Locate(masks, spans, span, start, i, positions);
-            FetchDrawn<member>(context, indices, i, getZ, depths, fetched);
-            Paint<member>(context, ramps, fetched, pixels + i);
-        }
     }
 }
 
