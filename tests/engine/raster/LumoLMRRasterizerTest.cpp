@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "engine/graphics/screen/LumoWinScreenDevice.h"
 #include "engine/graphics/worlds/LumoDXTextureWorld.h"
@@ -144,6 +146,41 @@ TEST_F(RasterFrameTest, DrawsNothingWithoutAFrameAUsableTextureOrAPlace) {
         cause();
         rasterizer.DrawElement({&material, quad});
         ASSERT_EQ(CountDrawn(), 0) << name;
+    }
+}
+
+// A triangle behind or level with every entry under it is passed over whole; one entry farther than it, at a corner of
+// what it covers or inside, is enough to draw that pixel. The triangles cover columns 3 to 10 of every row, a fraction
+// of an entry behind the 0x8000 of the rest.
+TEST(LumoLMRRasterizerTest, OneEntryBehindATriangleLetsItsPixelThrough) {
+    constexpr int kWidth = 16, kHeight = 8, kLeft = 3, kRight = 11;
+    constexpr float kLevel = 0.5f, kJustFarther = 0x8001 / 65536.f, kBehind = 0.5f + 0x1p-24f;
+    constexpr uint32_t kWhite = 0xFFFFFF, kDim = 0x7F7F7F;
+    RasterScene scene(Rgb32, kWidth, kHeight);
+    scene.MakeTexture(4, 4, [](uint32_t) { return kWhite; });
+    LumoLMRRasterizer rasterizer;
+    const auto draw = [&](int left, int top, int right, int bottom, Lumo3DVertex model) {
+        auto quad = MakeQuad(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                             static_cast<float>(bottom), model);
+        if (left < right) rasterizer.DrawElement({&scene.material, quad});
+    };
+    const std::optional<std::pair<int, int>> pokes[] = {
+        std::nullopt, {{kLeft, 0}}, {{kRight - 1, 0}}, {{kLeft, kHeight - 1}}, {{kRight - 1, kHeight - 1}}, {{6, 4}}};
+    for (const auto& poke : pokes) {
+        RasterScene::Paint(scene.target, [](uint32_t) { return 0; });
+        scene.Begin(rasterizer);
+        for (int y = 0; y < kHeight; ++y) {
+            const int hole = poke && poke->second == y ? poke->first : kWidth;
+            draw(0, y, hole, y + 1, {.z = kLevel});
+            draw(hole + 1, y, kWidth, y + 1, {.z = kLevel});
+        }
+        if (poke) draw(poke->first, poke->second, poke->first + 1, poke->second + 1, {.z = kJustFarther});
+        draw(kLeft, 0, kRight, kHeight, {.z = kBehind, .diffuse = {0x8000, 0x8000, 0x8000}});
+
+        std::vector<uint32_t> pixels(kWidth * kHeight, kWhite);
+        if (poke) pixels[poke->second * kWidth + poke->first] = kDim;
+        EXPECT_EQ(scene.GetPixels(), pixels);
+        EXPECT_THAT(rasterizer.GetZBuffer(), Each(0x8000));
     }
 }
 

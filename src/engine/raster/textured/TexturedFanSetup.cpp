@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -32,6 +34,58 @@ Edge MakeEdge(const Lumo3DVertex& upper, const Lumo3DVertex& lower, TexturedForm
     return edge;
 }
 
+/// Whether a triangle, its corners sorted by y, would change no pixel: where it lies outside the target, or behind
+/// every depth in the target under it. Its edges need not be set up then.
+///
+/// A row's columns lie between its edges' x truncated, and a walked x strays less than a column from the corners' x
+/// while the corners lie near and the rows walked are few. A depth lies between its ends, which lie between the
+/// corners' depths in the fixed point of the edges, less the unit that their steps may lose; so where every entry
+/// under the triangle is at most the entry of the least of them, every pixel fails the depth test. The test reads the
+/// entries eight at a time, past the triangle's columns, which only makes it stricter; the z-buffer's slack holds
+/// what is read past the last row.
+bool ChangesNothing(const Target& target, const Lumo3DVertex& top, const Lumo3DVertex& middle,
+                    const Lumo3DVertex& bottom) {
+    const int firstRow = std::max(ToCell(top.y), 0);
+    const int endRow = std::min(ToCell(bottom.y), target.height);
+    if (firstRow >= endRow) return true;
+
+    // Beyond these, the walked x may stray further, and nothing is left out.
+    constexpr float kNear = 0x1p11f;
+    constexpr int kMostRows = 4096;
+    const float leastX = std::min({top.x, middle.x, bottom.x});
+    const float mostX = std::max({top.x, middle.x, bottom.x});
+    if (!(leastX > -kNear && mostX < kNear) || endRow - firstRow > kMostRows) return false;
+    const int firstColumn = std::max(static_cast<int>(leastX) - 2, 0);
+    const int lastColumn = std::min(static_cast<int>(mostX) + 1, target.width - 1);
+    if (firstColumn > lastColumn) return true;
+
+    // Depths that wrap round in the edges' steps are not bounded by their corners'.
+    const float nearest = std::min({top.z, middle.z, bottom.z});
+    const float farthest = std::max({top.z, middle.z, bottom.z});
+    if (!target.depths || !(nearest >= 0 && farthest < 1 && double{farthest} - nearest < 0.5)) return false;
+    constexpr int64_t kLostUnits = 2;
+    const auto least = static_cast<uint16_t>(
+        static_cast<uint64_t>(std::max<int64_t>(ToFixed(nearest, kDepthBits) - kLostUnits, 0)) >> kDepthToEntryShift);
+
+    using Entries [[gnu::vector_size(16)]] = uint16_t;
+    using Farther [[gnu::vector_size(16)]] = int16_t;
+    constexpr int kEntries = sizeof(Entries) / sizeof(uint16_t);
+    const Entries bound = Entries{} + least;
+    for (int row = firstRow; row < endRow; ++row) {
+        const uint16_t* depths = target.depths + ptrdiff_t{row} * target.width;
+        Farther farther{};
+        for (int column = firstColumn; column <= lastColumn; column += kEntries) {
+            Entries entries;
+            std::memcpy(&entries, depths + column, sizeof(entries));
+            farther |= entries > bound;
+        }
+        uint64_t halves[2];
+        std::memcpy(halves, &farther, sizeof(halves));
+        if ((halves[0] | halves[1]) != 0) return false;
+    }
+    return true;
+}
+
 template <class Edge>
 void DrawTriangle(TexturedSpanBatch& batch, TexturedFormat format, const Lumo3DVertex* top, const Lumo3DVertex* middle,
                   const Lumo3DVertex* bottom) {
@@ -39,6 +93,7 @@ void DrawTriangle(TexturedSpanBatch& batch, TexturedFormat format, const Lumo3DV
     if (middle->y < top->y) std::swap(top, middle);
     if (bottom->y < top->y) std::swap(top, bottom);
     if (bottom->y < middle->y) std::swap(middle, bottom);
+    if (ChangesNothing(batch.GetContext().target, *top, *middle, *bottom)) return;
 
     // Each edge divides by its own rows. On Zen 3, a triangle's six divisions done two to an instruction were no
     // quicker on flat 50-pixel triangles (0.99 to 1.01 of the time), and 3 to 5% slower done before the sort, where
