@@ -105,6 +105,7 @@ void LumoLMRRasterizer::BeginFrame(LumoGfxWorld& target, int x, int y, int width
     }
 
     batch_.Begin();
+    hidden_.Reset();
     frameFog_ = GetFog();
     fogMode_ = frameFog_.color == kLumoBlack ? FogMode::FoldedIntoLight : FogMode::PerPolygon;
     if (!frameFog_.enabled) fogMode_ = FogMode::None;
@@ -163,5 +164,5 @@ void LumoLMRRasterizer::DrawTextured(const Lumo3DElement& element, bool gouraud)
     member.fog = fogMode == FogMode::PerPolygon && SetUpFog(context, frameFog_, first.z, member.format);
 
     batch_.Use(member);
-    TexturedFanSetup(batch_, element.vertices);
+    TexturedFanSetup(batch_, element.vertices, hidden_);
 }

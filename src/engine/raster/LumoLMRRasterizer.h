@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/raster/Lumo3DAbstractRasterizer.h"
+#include "engine/raster/textured/TexturedFanSetup.h"
 #include "engine/raster/textured/TexturedSpanBatch.h"
 
 /// The software rasterizer. It draws textured polygons, each with the one of the 480 members (see `TexturedMember`)
@@ -39,6 +40,7 @@ private:
     /// here, since clearing a fresh one would cost a small polygon more than its edges.
     TexturedSpanContext context_;
     TexturedSpanBatch batch_{context_};
+    HiddenTriangles hidden_;
     size_t zEntries_ = 0;
     LumoFog frameFog_;
     FogMode fogMode_ = FogMode::None;

@@ -34,35 +34,49 @@ Edge MakeEdge(const Lumo3DVertex& upper, const Lumo3DVertex& lower, TexturedForm
     return edge;
 }
 
-/// Whether a triangle, its corners sorted by y, would change no pixel: where it lies outside the target, or behind
-/// every depth in the target under it. Its edges need not be set up then.
+/// The cells of the target that a triangle may change.
 ///
-/// A row's columns lie between its edges' x truncated, and a walked x strays less than a column from the corners' x
-/// while the corners lie near and the rows walked are few. A depth lies between its ends, which lie between the
-/// corners' depths in the fixed point of the edges, less the unit that their steps may lose; so where every entry
-/// under the triangle is at most the entry of the least of them, every pixel fails the depth test. The test reads the
-/// entries eight at a time, past the triangle's columns, which only makes it stricter; the z-buffer's slack holds
-/// what is read past the last row.
-bool ChangesNothing(const Target& target, const Lumo3DVertex& top, const Lumo3DVertex& middle,
-                    const Lumo3DVertex& bottom) {
-    const int firstRow = std::max(ToCell(top.y), 0);
-    const int endRow = std::min(ToCell(bottom.y), target.height);
-    if (firstRow >= endRow) return true;
+/// Its rows are those of its edges, cut to the target. A row's columns lie between its edges' x truncated, and a walked
+/// x strays less than a column from the corners' x while the corners lie near and the rows walked are few; beyond that,
+/// the columns are not bounded here.
+struct Reach {
+    int firstRow;
+    int endRow;
+    int firstColumn;  ///< Where `near`.
+    int lastColumn;   ///< Where `near`.
+    bool near;
 
-    // Beyond these, the walked x may stray further, and nothing is left out.
+    bool IsEmpty() const { return firstRow >= endRow || (near && firstColumn > lastColumn); }
+};
+
+Reach GetReach(const Target& target, const Lumo3DVertex& a, const Lumo3DVertex& b, const Lumo3DVertex& c) {
     constexpr float kNear = 0x1p11f;
     constexpr int kMostRows = 4096;
-    const float leastX = std::min({top.x, middle.x, bottom.x});
-    const float mostX = std::max({top.x, middle.x, bottom.x});
-    if (!(leastX > -kNear && mostX < kNear) || endRow - firstRow > kMostRows) return false;
-    const int firstColumn = std::max(static_cast<int>(leastX) - 2, 0);
-    const int lastColumn = std::min(static_cast<int>(mostX) + 1, target.width - 1);
-    if (firstColumn > lastColumn) return true;
+    const float leastX = std::min({a.x, b.x, c.x});
+    const float mostX = std::max({a.x, b.x, c.x});
+    Reach reach{std::max(ToCell(std::min({a.y, b.y, c.y})), 0),
+                std::min(ToCell(std::max({a.y, b.y, c.y})), target.height), 0, 0, false};
+    reach.near = leastX > -kNear && mostX < kNear && reach.endRow - reach.firstRow <= kMostRows;
+    if (reach.near) {
+        reach.firstColumn = std::max(static_cast<int>(leastX) - 2, 0);
+        reach.lastColumn = std::min(static_cast<int>(mostX) + 1, target.width - 1);
+    }
+    return reach;
+}
 
+/// Whether every pixel of a triangle would fail the depth test.
+///
+/// A depth lies between its span's ends, which lie between the corners' depths in the fixed point of the edges, less
+/// the unit that their steps may lose; so where every entry that the triangle reaches is at most the entry of the least
+/// of them, no pixel passes. The entries are read eight at a time, past the columns reached, which only makes the test
+/// stricter; the z-buffer's slack holds what is read past the last row.
+bool HidesAll(const Target& target, const Reach& reach, const Lumo3DVertex& a, const Lumo3DVertex& b,
+              const Lumo3DVertex& c) {
     // Depths that wrap round in the edges' steps are not bounded by their corners'.
-    const float nearest = std::min({top.z, middle.z, bottom.z});
-    const float farthest = std::max({top.z, middle.z, bottom.z});
-    if (!target.depths || !(nearest >= 0 && farthest < 1 && double{farthest} - nearest < 0.5)) return false;
+    const float nearest = std::min({a.z, b.z, c.z});
+    const float farthest = std::max({a.z, b.z, c.z});
+    if (!target.depths || !reach.near || !(nearest >= 0 && farthest < 1 && double{farthest} - nearest < 0.5))
+        return false;
     constexpr int64_t kLostUnits = 2;
     const auto least = static_cast<uint16_t>(
         static_cast<uint64_t>(std::max<int64_t>(ToFixed(nearest, kDepthBits) - kLostUnits, 0)) >> kDepthToEntryShift);
@@ -71,10 +85,10 @@ bool ChangesNothing(const Target& target, const Lumo3DVertex& top, const Lumo3DV
     using Farther [[gnu::vector_size(16)]] = int16_t;
     constexpr int kEntries = sizeof(Entries) / sizeof(uint16_t);
     const Entries bound = Entries{} + least;
-    for (int row = firstRow; row < endRow; ++row) {
+    for (int row = reach.firstRow; row < reach.endRow; ++row) {
         const uint16_t* depths = target.depths + ptrdiff_t{row} * target.width;
         Farther farther{};
-        for (int column = firstColumn; column <= lastColumn; column += kEntries) {
+        for (int column = reach.firstColumn; column <= reach.lastColumn; column += kEntries) {
             Entries entries;
             std::memcpy(&entries, depths + column, sizeof(entries));
             farther |= entries > bound;
@@ -86,6 +100,12 @@ bool ChangesNothing(const Target& target, const Lumo3DVertex& top, const Lumo3DV
     return true;
 }
 
+/// Whether a triangle would change no pixel: where it lies outside the target, or behind every entry that it reaches.
+bool ChangesNothing(const Target& target, const Lumo3DVertex& a, const Lumo3DVertex& b, const Lumo3DVertex& c) {
+    const Reach reach = GetReach(target, a, b, c);
+    return reach.IsEmpty() || HidesAll(target, reach, a, b, c);
+}
+
 template <class Edge>
 void DrawTriangle(TexturedSpanBatch& batch, TexturedFormat format, const Lumo3DVertex* top, const Lumo3DVertex* middle,
                   const Lumo3DVertex* bottom) {
@@ -93,8 +113,6 @@ void DrawTriangle(TexturedSpanBatch& batch, TexturedFormat format, const Lumo3DV
     if (middle->y < top->y) std::swap(top, middle);
     if (bottom->y < top->y) std::swap(top, bottom);
     if (bottom->y < middle->y) std::swap(middle, bottom);
-    if (ChangesNothing(batch.GetContext().target, *top, *middle, *bottom)) return;
-
     // Each edge divides by its own rows. On Zen 3, a triangle's six divisions done two to an instruction were no
     // quicker on flat 50-pixel triangles (0.99 to 1.01 of the time), and 3 to 5% slower done before the sort, where
     // its mispredicted branches would not have discarded them.
@@ -110,7 +128,7 @@ void DrawTriangle(TexturedSpanBatch& batch, TexturedFormat format, const Lumo3DV
 
 }  // namespace
 
-void TexturedFanSetup(TexturedSpanBatch& batch, std::span<Lumo3DVertex> fan) {
+void TexturedFanSetup(TexturedSpanBatch& batch, std::span<Lumo3DVertex> fan, HiddenTriangles& hidden) {
     const auto isPlaced = [](const Lumo3DVertex& vertex) { return std::isfinite(vertex.x) && std::isfinite(vertex.y); };
     if (fan.size() < 2 || !std::all_of(fan.begin(), fan.end(), isPlaced)) return;
 
@@ -123,5 +141,12 @@ void TexturedFanSetup(TexturedSpanBatch& batch, std::span<Lumo3DVertex> fan) {
     const TexturedMember& member = batch.GetMember();
     const auto draw =
         member.lighting == TexturedLighting::Gouraud ? DrawTriangle<GouraudEdge> : DrawTriangle<PerspectiveEdge>;
-    for (size_t i = 1; i + 1 < fan.size(); ++i) draw(batch, member.format, &fan[0], &fan[i], &fan[i + 1]);
+    for (size_t i = 1; i + 1 < fan.size(); ++i) {
+        if (hidden.IsDue()) {
+            const bool changesNothing = ChangesNothing(batch.GetContext().target, fan[0], fan[i], fan[i + 1]);
+            hidden.Record(changesNothing);
+            if (changesNothing) continue;
+        }
+        draw(batch, member.format, &fan[0], &fan[i], &fan[i + 1]);
+    }
 }
