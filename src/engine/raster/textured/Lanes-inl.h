@@ -85,7 +85,10 @@ TEXTURED_STAGE Words LoadWidened(const T* from) {
 
 /// Stores `fresh` in the chosen lanes, and in the others puts back what was loaded from there. Narrowing 16-bit lanes
 /// by a demotion, one instruction at 128 bits where cutting them short takes two, made 50-pixel Gouraud triangles on
-/// Zen 3 no quicker, from as quick to 2% slower.
+/// Zen 3 no quicker, from as quick to 2% slower. GCC makes the mask anew from the signs of its bytes before a byte
+/// blend whose mask it keeps for a second one, by a pxor and a pcmpgtb; a blend of floats, which takes the mask as it
+/// is, made the 16- and 32-bit members at 128 bits up to 5% slower, and a choice of whole lanes in GCC's own vector
+/// notation only traded them for another comparison.
 template <class T>
 TEXTURED_STAGE void StoreWhere(Mask chosen, Words fresh, Words loaded, T* to) {
     const Words words = hn::IfThenElse(chosen, fresh, loaded);
@@ -97,7 +100,9 @@ TEXTURED_STAGE void StoreWhere(Mask chosen, Words fresh, Words loaded, T* to) {
     }
 }
 
-/// The lanes of a vector, for scalar code that reads a table at each of them.
+/// The lanes of a vector, for scalar code that reads a table at each of them; each moved down by `shift` bits as it is
+/// read, which saves shifting the vector first.
+template <int shift = 0>
 class Lanes {
 public:
     explicit Lanes(Words words) { hn::Store(words, kWords, words_); }
@@ -106,10 +111,11 @@ public:
     /// lane was loaded back on its own, the 8-bit Gouraud members were 6 to 29% slower on Zen 3, and still 10 to 49%
     /// slower once they fetched a vector ahead.
     uint32_t operator[](int lane) const {
-        if constexpr (kLanes == 1) return words_[0];
+        if constexpr (kLanes == 1) return words_[0] >> shift;
         uint64_t pair;
         std::memcpy(&pair, &words_[lane & ~1], sizeof pair);
-        return static_cast<uint32_t>(lane % 2 == 0 ? pair : pair >> 32);
+        if constexpr (shift == 0) return static_cast<uint32_t>(lane % 2 == 0 ? pair : pair >> 32);
+        return lane % 2 == 0 ? static_cast<uint32_t>(pair) >> shift : static_cast<uint32_t>(pair >> (32 + shift));
     }
 
 private:
@@ -119,6 +125,18 @@ private:
 /// A byte for each lane of `Words`.
 inline constexpr hn::Rebind<uint8_t, decltype(kWords)> kBytes;
 using Bytes = hn::Vec<decltype(kBytes)>;
+
+/// A byte for each lane of a vector of at most eight, as the bytes of one word, the first lane's the lowest.
+using LaneBytes = std::conditional_t<(kLanes > 4), uint64_t, uint32_t>;
+
+/// The bytes of the lanes that each set of a mask's bits chooses, all eight bits of each, where a vector has four.
+inline constexpr auto kChosenBytes = [] {
+    std::array<uint32_t, 16> chosen{};
+    for (uint32_t bits = 0; bits < chosen.size(); ++bits)
+        for (int lane = 0; lane < 4; ++lane)
+            if ((bits >> lane) & 1) chosen[bits] |= 0xFFu << (8 * lane);
+    return chosen;
+}();
 
 /// The vector of `entry(lane)` for each lane, of the entries' own type. Words are stored one by one; narrower entries
 /// are put together in 64-bit registers first, eight bytes or four 16-bit entries to each, which costs less than a

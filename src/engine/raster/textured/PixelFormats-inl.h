@@ -67,7 +67,8 @@ struct PixelFormat<TexturedFormat::Indexed8> {
     /// The 5-5-5 table is the cube spread over the colours that each of its cells covers, so the cube, which is an
     /// eighth of its size and stays in the nearest cache, gives the same index.
     /// With `onTop`, each channel is in the upper 16 bits of its lane, above 16 bits of no meaning, and the cells are
-    /// put together there in 16-bit lanes and moved down once, which saves moving each channel down. Red and green
+    /// put together there in 16-bit lanes, which saves moving each channel down, and moved down once, or by the reads
+    /// of the cube as they take them lane by lane (see `kCellsShift`). Red and green
     /// side by side in the halves of each lane, moved into their places by one multiply of 16-bit pairs, were two
     /// instructions fewer for the opaque Gouraud members but at most 0.6% quicker on Zen 3 at 256 bits, and for those
     /// that blend, one fewer, up to 1.5% slower.
@@ -79,13 +80,19 @@ struct PixelFormat<TexturedFormat::Indexed8> {
             const auto narrow = [&](Words channel) { return hn::BitCast(kNarrow, channel); };
             const auto cells = hn::ShiftLeft<7>(narrow(colors.red) & even) |
                                hn::ShiftLeft<3>(narrow(colors.green) & even) | hn::ShiftRight<1>(narrow(colors.blue));
-            return hn::ShiftRight<16>(hn::BitCast(kWords, cells));
+            if constexpr (kCellsShift<true> == 0) return hn::ShiftRight<16>(hn::BitCast(kWords, cells));
+            return hn::BitCast(kWords, cells);
         } else {
             const Words even = Splat(0x1E);
             return hn::ShiftLeft<7>(colors.red & even) | hn::ShiftLeft<3>(colors.green & even) |
                    hn::ShiftRight<1>(colors.blue);
         }
     }
+    /// How far `GetCells` leaves the cells above the lower end of their lanes: with `onTop`, where a vector has four
+    /// lanes, in their upper halves. At 256 bits, read so, 2,048- and 20,000-pixel opaque Gouraud triangles were 6 to
+    /// 8% slower on Zen 3.
+    template <bool onTop>
+    static constexpr int kCellsShift = (onTop && kLanes == 4) ? 16 : 0;
     static TEXTURED_STAGE Colors FromEntries(Words entries) {
         return {Field<0, 5>(entries), Field<8, 5>(entries), Field<16, 5>(entries)};
     }
@@ -128,7 +135,7 @@ struct PixelFormat<TexturedFormat::Indexed8> {
     template <bool onTop = false, bool inserts = false>
     static TEXTURED_STAGE Bytes PackBytes(const Target& target, Colors colors) {
         const auto* cube = GetCube(target);
-        const Lanes lanes(GetCells<onTop>(colors));
+        const Lanes<kCellsShift<onTop>> lanes(GetCells<onTop>(colors));
         if constexpr (inserts) {
             Bytes bytes = hn::Zero(kBytes);
 #pragma GCC unroll 16
@@ -138,12 +145,22 @@ struct PixelFormat<TexturedFormat::Indexed8> {
             return FromLanesAsIs([&](int lane) { return cube[lanes[lane]]; });
         }
     }
+    /// The cube's bytes for the colours of every lane, as the bytes of one word.
+    template <bool onTop = false>
+    static TEXTURED_STAGE LaneBytes PackWord(const Target& target, Colors colors) {
+        const auto* cube = GetCube(target);
+        const Lanes<kCellsShift<onTop>> lanes(GetCells<onTop>(colors));
+        LaneBytes bytes = 0;
+#pragma GCC unroll 16
+        for (int lane = 0; lane < kLanes; ++lane) bytes |= LaneBytes{cube[lanes[lane]]} << (8 * lane);
+        return bytes;
+    }
     /// Packs the colours of every lane into the pixels at `to`, one by one, which costs less than putting them
     /// together in a vector.
     template <bool onTop = false>
     static TEXTURED_STAGE void StorePacked(const Target& target, Colors colors, Pixel* to) {
         const auto* cube = GetCube(target);
-        const Lanes lanes(GetCells<onTop>(colors));
+        const Lanes<kCellsShift<onTop>> lanes(GetCells<onTop>(colors));
 #pragma GCC unroll 16
         for (int lane = 0; lane < kLanes; ++lane) to[lane] = cube[lanes[lane]];
     }

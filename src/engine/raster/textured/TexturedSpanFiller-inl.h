@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -107,6 +108,15 @@ TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const Mask
     return fetched;
 }
 
+/// Whether a member that `kFetchesAhead` puts the cube's bytes of a vector that is not drawn whole over the pixels
+/// behind in a word, with the bytes that the mask's bits choose read from a table, rather than blend them in a vector.
+/// On Zen 3 at 128 bits, together with the cells read from the upper halves of their lanes (see `kCellsShift`),
+/// 50-pixel Gouraud triangles were so 0.7 to 1.4% quicker in four sets of runs, those that blend from as quick to 2.4%,
+/// and larger ones within 1% either way; every vector put so, drawn whole or not, which spares a branch, 1 to 2%
+/// slower.
+template <TexturedMember member>
+inline constexpr bool kMergesInWord = kFetchesAhead<member> && (kLanes == 4);
+
 /// Shades the drawn pixels of a vector that the first stages gave, over the pixels at `to`. An 8-bit vector that is
 /// drawn whole is stored a byte at a time, without a vector to blend. On Zen 3 at 128 bits, storing every vector
 /// through the blend made 50-pixel triangles that blend up to 1.5% quicker, but the others and all larger ones 2 to 4%
@@ -117,8 +127,16 @@ TEXTURED_STAGE void Paint(const TexturedSpanContext& context, const Ramps& ramps
         const Bytes behind = hn::LoadU(kBytes, to);
         using Format = PixelFormat<member.format>;
         const Colors colors = ShadeColors<member>(context, ramps, fetched.texels, hn::PromoteTo(kWords, behind), to);
-        if (hn::AllTrue(kWords, fetched.drawn)) {
+        uint8_t drawnBits = 0;
+        if constexpr (kMergesInWord<member>) hn::StoreMaskBits(kWords, fetched.drawn, &drawnBits);
+        if (kMergesInWord<member> ? drawnBits == (1u << kLanes) - 1 : hn::AllTrue(kWords, fetched.drawn)) {
             Format::template StorePacked<kCellsOnTop<member>>(context.target, colors, to);
+        } else if constexpr (kMergesInWord<member>) {
+            const LaneBytes packed = Format::template PackWord<kCellsOnTop<member>>(context.target, colors);
+            LaneBytes word;
+            std::memcpy(&word, to, sizeof word);
+            word ^= (word ^ packed) & kChosenBytes[drawnBits];
+            std::memcpy(to, &word, sizeof word);
         } else {
             const auto drawn = hn::MaskFromVec(hn::TruncateTo(kBytes, hn::VecFromMask(kWords, fetched.drawn)));
             const Bytes packed =
