@@ -175,8 +175,9 @@ TEST(LumoLMRRasterizerTest, OneEntryBehindATriangleLetsItsPixelThrough) {
             draw(hole + 1, y, kWidth, y + 1, {.z = kLevel});
         }
         if (poke) draw(poke->first, poke->second, poke->first + 1, poke->second + 1, {.z = kJustFarther});
-        // Eight triangles outside the target, after which the next is tested whole.
-        for (int i = 0; i < 4; ++i) draw(-4, 0, -2, kHeight, {});
+        // Eight triangles outside the target, none of them nearer than what came before, after which the next is
+        // tested whole.
+        for (int i = 0; i < 4; ++i) draw(-4, 0, -2, kHeight, {.z = kBehind});
         draw(kLeft, 0, kRight, kHeight, {.z = kBehind, .diffuse = {0x8000, 0x8000, 0x8000}});
 
         std::vector<uint32_t> pixels(kWidth * kHeight, kWhite);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -133,16 +134,19 @@ void TexturedFanSetup(TexturedSpanBatch& batch, std::span<Lumo3DVertex> fan, Hid
     if (fan.size() < 2 || !std::all_of(fan.begin(), fan.end(), isPlaced)) return;
 
     const textured::Texture& texture = batch.GetContext().texture;
+    float nearest = std::numeric_limits<float>::infinity();
     for (Lumo3DVertex& vertex : fan) {
         vertex.u = PrepareCoordinate(vertex.u, texture.uMask + 1, vertex.invW);
         vertex.v = PrepareCoordinate(vertex.v, texture.vMask + 1, vertex.invW);
+        nearest = std::min(nearest, vertex.z);
     }
+    const bool tests = !hidden.ComesNearer(nearest);
 
     const TexturedMember& member = batch.GetMember();
     const auto draw =
         member.lighting == TexturedLighting::Gouraud ? DrawTriangle<GouraudEdge> : DrawTriangle<PerspectiveEdge>;
     for (size_t i = 1; i + 1 < fan.size(); ++i) {
-        if (hidden.IsDue()) {
+        if (tests && hidden.IsDue()) {
             const bool changesNothing = ChangesNothing(batch.GetContext().target, fan[0], fan[i], fan[i + 1]);
             hidden.Record(changesNothing);
             if (changesNothing) continue;
