@@ -53,14 +53,16 @@ struct Reach {
 Reach GetReach(const Target& target, const Lumo3DVertex& a, const Lumo3DVertex& b, const Lumo3DVertex& c) {
     constexpr float kNear = 0x1p11f;
     constexpr int kMostRows = 4096;
+    // A walked x strays less than this from the corners' x; a negative x truncates up by one more.
+    constexpr int kStrayColumns = 1;
     const float leastX = std::min({a.x, b.x, c.x});
     const float mostX = std::max({a.x, b.x, c.x});
     Reach reach{std::max(ToCell(std::min({a.y, b.y, c.y})), 0),
                 std::min(ToCell(std::max({a.y, b.y, c.y})), target.height), 0, 0, false};
     reach.near = leastX > -kNear && mostX < kNear && reach.endRow - reach.firstRow <= kMostRows;
     if (reach.near) {
-        reach.firstColumn = std::max(static_cast<int>(leastX) - 2, 0);
-        reach.lastColumn = std::min(static_cast<int>(mostX) + 1, target.width - 1);
+        reach.firstColumn = std::max(static_cast<int>(leastX) - kStrayColumns - 1, 0);
+        reach.lastColumn = std::min(static_cast<int>(mostX) + kStrayColumns, target.width - 1);
     }
     return reach;
 }
