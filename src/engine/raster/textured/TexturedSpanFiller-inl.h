@@ -113,7 +113,8 @@ TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const Mask
 /// On Zen 3 at 128 bits, together with the cells read from the upper halves of their lanes (see `kCellsShift`),
 /// 50-pixel Gouraud triangles were so 0.7 to 1.4% quicker in four sets of runs, those that blend from as quick to 2.4%,
 /// and larger ones within 1% either way; every vector put so, drawn whole or not, which spares a branch, 1 to 2%
-/// slower.
+/// slower. At 256 bits, with a table of 256 words, 50-pixel triangles were 1 to 2% slower, and larger ones that blend
+/// 2%.
 template <TexturedMember member>
 inline constexpr bool kMergesInWord = kFetchesAhead<member> && (kLanes == 4);
 
