@@ -11,7 +11,9 @@
 #include "engine/graphics/worlds/LumoGfxWorldFactory.h"
 #include "engine/raster/LumoDXRasterizerFactory.h"
 #include "engine/raster/RasterScene.h"
+#include "engine/raster/textured/SpanFillers.h"
 #include "support/Allocations.h"
+#include "support/InstructionSets.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ using enum TexturedFormat;
 using testing::Each;
 
 constexpr LumoRGBColor kBlue{0, 0, 0xFFFF};
+constexpr WideLoops kSpanFillers{textured::GetBuiltTargets, textured::GetChosenTarget};
 
 TEST(LumoLMRRasterizerTest, WorkedPixels) {
     const struct {
@@ -149,42 +152,82 @@ TEST_F(RasterFrameTest, DrawsNothingWithoutAFrameAUsableTextureOrAPlace) {
     }
 }
 
-// A triangle behind or level with every entry under it is passed over whole; one entry farther than it, at a corner of
-// what it covers or inside, is enough to draw that pixel. The triangles cover columns 3 to 10 of every row, a fraction
-// of an entry behind the 0x8000 of the rest.
+// A triangle behind or level with every entry under it is passed over whole; one entry farther than it, at a pixel
+// that it covers, is enough to draw that pixel. Each shape lies a fraction of an entry behind the 0x8000 of the rest,
+// and each poke is a pixel that it covers at its first or last row or column, or just inside a slanted edge.
 TEST(LumoLMRRasterizerTest, OneEntryBehindATriangleLetsItsPixelThrough) {
-    constexpr int kWidth = 16, kHeight = 8, kLeft = 3, kRight = 11;
+    constexpr int kWidth = 16, kHeight = 8;
     constexpr float kLevel = 0.5f, kJustFarther = 0x8001 / 65536.f, kBehind = 0.5f + 0x1p-24f;
     constexpr uint32_t kWhite = 0xFFFFFF, kDim = 0x7F7F7F;
+    using Poke = std::pair<int, int>;
+    const struct {
+        const char* name;
+        std::vector<Lumo3DVertex> fan;
+        std::vector<Poke> pokes;
+    } shapes[] = {
+        {"columns 3 to 10 of every row", MakeQuad(3, 0, 11, 8), {{3, 0}, {10, 0}, {3, 7}, {10, 7}, {6, 4}}},
+        // Row r covers the columns from 3 to the one before 13 - 1.25 r truncated.
+        {"an edge slanting left", {{.x = 3}, {.x = 13}, {.x = 3, .y = 8}}, {{12, 0}, {7, 4}, {5, 5}, {3, 7}}},
+        // Row r covers the columns from 3 + 1.25 r truncated to 12.
+        {"an edge slanting right", {{.x = 13}, {.x = 3}, {.x = 13, .y = 8}}, {{3, 0}, {8, 4}, {9, 5}, {11, 7}}},
+        // Cut by the top: on row r the edges have x = 4 - r / 2 and 12 + r / 2.
+        {"a corner above the target",
+         {{.x = 8, .y = -8}, {.x = 16, .y = 8}, {.x = 0, .y = 8}},
+         {{4, 0}, {11, 0}, {0, 7}, {14, 7}}},
+        // The left edge's line has x = 5 on row 3, where its x walked in steps of -1/3 is 4.9999995.
+        {"a left x walked below its line", {{.x = 6}, {.x = 14}, {.x = 4, .y = 6}}, {{4, 3}}},
+        // The right edge's line has x = 4.9999999 on row 1, where its x walked from 3.8 is 5.
+        {"a right x walked above its line", {{.x = 1}, {.x = 3.8f}, {.x = 6.2f, .y = 2}}, {{4, 1}}},
+    };
     RasterScene scene(Rgb32, kWidth, kHeight);
     scene.MakeTexture(4, 4, [](uint32_t) { return kWhite; });
-    LumoLMRRasterizer rasterizer;
-    const auto draw = [&](int left, int top, int right, int bottom, Lumo3DVertex model) {
-        auto quad = MakeQuad(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
-                             static_cast<float>(bottom), model);
-        if (left < right) rasterizer.DrawElement({&scene.material, quad});
-    };
-    const std::optional<std::pair<int, int>> pokes[] = {
-        std::nullopt, {{kLeft, 0}}, {{kRight - 1, 0}}, {{kLeft, kHeight - 1}}, {{kRight - 1, kHeight - 1}}, {{6, 4}}};
-    for (const auto& poke : pokes) {
-        RasterScene::Paint(scene.target, [](uint32_t) { return 0; });
-        scene.Begin(rasterizer);
-        for (int y = 0; y < kHeight; ++y) {
-            const int hole = poke && poke->second == y ? poke->first : kWidth;
-            draw(0, y, hole, y + 1, {.z = kLevel});
-            draw(hole + 1, y, kWidth, y + 1, {.z = kLevel});
+    const auto draw = [&](LumoLMRRasterizer& rasterizer, std::vector<Lumo3DVertex> fan, Lumo3DVertex model) {
+        for (Lumo3DVertex& vertex : fan) {
+            model.x = vertex.x;
+            model.y = vertex.y;
+            vertex = model;
         }
-        if (poke) draw(poke->first, poke->second, poke->first + 1, poke->second + 1, {.z = kJustFarther});
-        // Eight triangles outside the target, none of them nearer than what came before, after which the next is
-        // tested whole.
-        for (int i = 0; i < 4; ++i) draw(-4, 0, -2, kHeight, {.z = kBehind});
-        draw(kLeft, 0, kRight, kHeight, {.z = kBehind, .diffuse = {0x8000, 0x8000, 0x8000}});
+        rasterizer.DrawElement({&scene.material, fan});
+    };
+    const auto drawRectangle = [&](LumoLMRRasterizer& rasterizer, int left, int top, int right, int bottom,
+                                   Lumo3DVertex model) {
+        if (left < right) {
+            draw(rasterizer,
+                 MakeQuad(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                          static_cast<float>(bottom)),
+                 model);
+        }
+    };
+    ForEachInstructionSet(kSpanFillers, [&] {
+        for (const auto& shape : shapes) {
+            std::vector<std::optional<Poke>> pokes{std::nullopt};
+            pokes.insert(pokes.end(), shape.pokes.begin(), shape.pokes.end());
+            for (const auto& poke : pokes) {
+                SCOPED_TRACE(shape.name);
+                RasterScene::Paint(scene.target, [](uint32_t) { return 0; });
+                LumoLMRRasterizer rasterizer;
+                scene.Begin(rasterizer);
+                for (int y = 0; y < kHeight; ++y) {
+                    const int hole = poke && poke->second == y ? poke->first : kWidth;
+                    drawRectangle(rasterizer, 0, y, hole, y + 1, {.z = kLevel});
+                    drawRectangle(rasterizer, hole + 1, y, kWidth, y + 1, {.z = kLevel});
+                }
+                if (poke) {
+                    drawRectangle(rasterizer, poke->first, poke->second, poke->first + 1, poke->second + 1,
+                                  {.z = kJustFarther});
+                }
+                // Eight triangles outside the target, none of them nearer than what came before, after which the next
+                // is tested whole.
+                for (int i = 0; i < 4; ++i) drawRectangle(rasterizer, -4, 0, -2, kHeight, {.z = kBehind});
+                draw(rasterizer, shape.fan, {.z = kBehind, .diffuse = {0x8000, 0x8000, 0x8000}});
 
-        std::vector<uint32_t> pixels(kWidth * kHeight, kWhite);
-        if (poke) pixels[poke->second * kWidth + poke->first] = kDim;
-        EXPECT_EQ(scene.GetPixels(), pixels);
-        EXPECT_THAT(rasterizer.GetZBuffer(), Each(0x8000));
-    }
+                std::vector<uint32_t> pixels(kWidth * kHeight, kWhite);
+                if (poke) pixels[poke->second * kWidth + poke->first] = kDim;
+                EXPECT_EQ(scene.GetPixels(), pixels);
+                EXPECT_THAT(rasterizer.GetZBuffer(), Each(0x8000));
+            }
+        }
+    });
 }
 
 TEST_F(RasterFrameTest, AFrameLocksTheTargetAndClipsToItsArea) {
