@@ -73,6 +73,11 @@ Reach GetReach(const Target& target, const Lumo3DVertex& a, const Lumo3DVertex& 
 /// the unit that their steps may lose; so where every entry that the triangle reaches is at most the entry of the least
 /// of them, no pixel passes. The entries are read eight at a time, past the columns reached, which only makes the test
 /// stricter; the z-buffer's slack holds what is read past the last row.
+///
+/// Each row bounded by the triangle's edges rather than by its box, which found ten times as many 50-pixel triangles
+/// hidden when drawn front to back (1,040 of the 20,000 in a frame, against 109), was no quicker on Zen 3: flat ones
+/// drawn out of order were 1 to 2% quicker, Gouraud ones 0.5 to 3% slower, and the mesh as quick. Each test waits for
+/// the lines of the entries about as long as passing over a triangle saves.
 bool HidesAll(const Target& target, const Reach& reach, const Lumo3DVertex& a, const Lumo3DVertex& b,
               const Lumo3DVertex& c) {
     // Depths that wrap round in the edges' steps are not bounded by their corners'.
