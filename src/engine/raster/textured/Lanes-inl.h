@@ -126,14 +126,17 @@ private:
 inline constexpr hn::Rebind<uint8_t, decltype(kWords)> kBytes;
 using Bytes = hn::Vec<decltype(kBytes)>;
 
-/// A byte for each lane of a vector of at most eight, as the bytes of one word, the first lane's the lowest.
-using LaneBytes = std::conditional_t<(kLanes > 4), uint64_t, uint32_t>;
+/// The lanes of a 128-bit vector of words, where some stages take a way of their own (each says why).
+inline constexpr int k128BitLanes = 4;
 
-/// The bytes of the lanes that each set of a mask's bits chooses, all eight bits of each, where a vector has four.
+/// A byte for each lane of a vector of at most eight, as the bytes of one word, the first lane's the lowest.
+using LaneBytes = std::conditional_t<(kLanes > k128BitLanes), uint64_t, uint32_t>;
+
+/// The bytes of the lanes that each set of a mask's bits chooses, all eight bits of each, where a vector has 128 bits.
 inline constexpr auto kChosenBytes = [] {
-    std::array<uint32_t, 16> chosen{};
+    std::array<uint32_t, 1u << k128BitLanes> chosen{};
     for (uint32_t bits = 0; bits < chosen.size(); ++bits)
-        for (int lane = 0; lane < 4; ++lane)
+        for (int lane = 0; lane < k128BitLanes; ++lane)
             if ((bits >> lane) & 1) chosen[bits] |= 0xFFu << (8 * lane);
     return chosen;
 }();

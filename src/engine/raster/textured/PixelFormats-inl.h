@@ -6,6 +6,8 @@
 #define PADDOCK_TEXTURED_PIXEL_FORMATS_INL_H
 #endif
 
+#include <limits>
+
 #include "engine/raster/textured/Lanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -68,10 +70,10 @@ struct PixelFormat<TexturedFormat::Indexed8> {
     /// eighth of its size and stays in the nearest cache, gives the same index.
     /// With `onTop`, each channel is in the upper 16 bits of its lane, above 16 bits of no meaning, and the cells are
     /// put together there in 16-bit lanes, which saves moving each channel down, and moved down once, or by the reads
-    /// of the cube as they take them lane by lane (see `kCellsShift`). Red and green
-    /// side by side in the halves of each lane, moved into their places by one multiply of 16-bit pairs, were two
-    /// instructions fewer for the opaque Gouraud members but at most 0.6% quicker on Zen 3 at 256 bits, and for those
-    /// that blend, one fewer, up to 1.5% slower.
+    /// of the cube as they take them lane by lane (see `kCellsShift`). Red and green side by side in the halves of each
+    /// lane, moved into their places by one multiply of 16-bit pairs, were two instructions fewer for the opaque
+    /// Gouraud members but at most 0.6% quicker on Zen 3 at 256 bits, and for those that blend, one fewer, up to 1.5%
+    /// slower.
     template <bool onTop = false, class Wide = WordsTag>
     static TEXTURED_STAGE Words GetCells(Colors colors) {
         if constexpr (onTop) {
@@ -88,11 +90,11 @@ struct PixelFormat<TexturedFormat::Indexed8> {
                    hn::ShiftRight<1>(colors.blue);
         }
     }
-    /// How far `GetCells` leaves the cells above the lower end of their lanes: with `onTop`, where a vector has four
-    /// lanes, in their upper halves. At 256 bits, read so, 2,048- and 20,000-pixel opaque Gouraud triangles were 6 to
+    /// How far `GetCells` leaves the cells above the lower end of their lanes: with `onTop`, where a vector has 128
+    /// bits, in their upper 16 bits. At 256 bits, read so, 2,048- and 20,000-pixel opaque Gouraud triangles were 6 to
     /// 8% slower on Zen 3.
     template <bool onTop>
-    static constexpr int kCellsShift = (onTop && kLanes == 4) ? 16 : 0;
+    static constexpr int kCellsShift = (onTop && kLanes == k128BitLanes) ? std::numeric_limits<uint16_t>::digits : 0;
     static TEXTURED_STAGE Colors FromEntries(Words entries) {
         return {Field<0, 5>(entries), Field<8, 5>(entries), Field<16, 5>(entries)};
     }

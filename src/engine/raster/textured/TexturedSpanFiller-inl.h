@@ -116,7 +116,7 @@ TEXTURED_STAGE Fetched FetchAhead(const TexturedSpanContext& context, const Mask
 /// slower. At 256 bits, with a table of 256 words, 50-pixel triangles were 1 to 2% slower, and larger ones that blend
 /// 2%.
 template <TexturedMember member>
-inline constexpr bool kMergesInWord = kFetchesAhead<member> && (kLanes == 4);
+inline constexpr bool kMergesInWord = kFetchesAhead<member> && (kLanes == k128BitLanes);
 
 /// Shades the drawn pixels of a vector that the first stages gave, over the pixels at `to`. An 8-bit vector that is
 /// drawn whole is stored a byte at a time, without a vector to blend. On Zen 3 at 128 bits, storing every vector
