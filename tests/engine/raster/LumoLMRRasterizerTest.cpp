@@ -230,6 +230,39 @@ TEST(LumoLMRRasterizerTest, OneEntryBehindATriangleLetsItsPixelThrough) {
     });
 }
 
+// The upper corners of a triangle have no number for their depth, which gives 0, and every edge starts at one of them
+// and stays there; so the triangle is drawn in front of the quad before it, though its one depth lies behind. Row r
+// covers the columns before 16 - 2r.
+TEST(LumoLMRRasterizerTest, CornersWithoutADepthAreNotBoundedByTheOthers) {
+    constexpr int kWidth = 16, kHeight = 8;
+    constexpr uint32_t kWhite = 0xFFFFFF, kGrey = 0x7F7F7F;
+    RasterScene scene(Rgb32, kWidth, kHeight);
+    scene.MakeTexture(4, 4, [](uint32_t) { return kWhite; });
+    ForEachInstructionSet(kSpanFillers, [&] {
+        LumoLMRRasterizer rasterizer;
+        scene.Begin(rasterizer);
+        // At entry 0x7FFF, which 0.5 less the units that steps may lose gives too.
+        auto before = MakeQuad(0, 0, kWidth, kHeight, {.z = 0.49999f});
+        rasterizer.DrawElement({&scene.material, before});
+        const LumoRGBColor grey{0x8000, 0x8000, 0x8000};
+        std::vector<Lumo3DVertex> triangle{{.y = kHeight, .z = 0.5f, .diffuse = grey},
+                                           {.z = NAN, .diffuse = grey},
+                                           {.x = kWidth, .z = NAN, .diffuse = grey}};
+        rasterizer.DrawElement({&scene.material, triangle});
+
+        std::vector<uint32_t> pixels;
+        std::vector<uint16_t> entries;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                pixels.push_back(x < kWidth - 2 * y ? kGrey : kWhite);
+                entries.push_back(x < kWidth - 2 * y ? 0 : 0x7FFF);
+            }
+        }
+        EXPECT_EQ(scene.GetPixels(), pixels);
+        EXPECT_THAT(rasterizer.GetZBuffer(), testing::ElementsAreArray(entries));
+    });
+}
+
 TEST_F(RasterFrameTest, AFrameLocksTheTargetAndClipsToItsArea) {
     rasterizer.BeginFrame(target, 5, 2, 100, 4);
     EXPECT_EQ(target.GetLockCount(), 1);

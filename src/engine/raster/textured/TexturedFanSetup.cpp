@@ -80,10 +80,12 @@ Reach GetReach(const Target& target, const Lumo3DVertex& a, const Lumo3DVertex& 
 /// the lines of the entries about as long as passing over a triangle saves.
 bool HidesAll(const Target& target, const Reach& reach, const Lumo3DVertex& a, const Lumo3DVertex& b,
               const Lumo3DVertex& c) {
-    // Depths that wrap round in the edges' steps are not bounded by their corners'.
+    // Depths that wrap round in the edges' steps are not bounded by their corners', and nor is the depth of a corner
+    // without a number, which gives 0: the least and the most of them would leave it out, but not their sum.
     const float nearest = std::min({a.z, b.z, c.z});
     const float farthest = std::max({a.z, b.z, c.z});
-    if (!target.depths || !reach.near || !(nearest >= 0 && farthest < 1 && double{farthest} - nearest < 0.5))
+    if (!target.depths || !reach.near || !(nearest >= 0 && farthest < 1 && double{farthest} - nearest < 0.5) ||
+        std::isnan(a.z + b.z + c.z))
         return false;
     constexpr int64_t kLostUnits = 2;
     const auto least = static_cast<uint16_t>(
