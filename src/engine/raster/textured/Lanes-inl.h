@@ -141,9 +141,14 @@ inline constexpr auto kChosenBytes = [] {
     return chosen;
 }();
 
-/// The vector of `entry(lane)` for each lane, of the entries' own type. Words are stored one by one; narrower entries
-/// are put together in 64-bit registers first, eight bytes or four 16-bit entries to each, which costs less than a
-/// store for each.
+/// The vector of `entry(lane)` for each lane, of the entries' own type. Words are stored one by one. Narrower entries
+/// that just fill a 128-bit vector are inserted into it one by one: put together in two 64-bit registers and stored,
+/// they were loaded as one vector, a load that cannot take its bytes from two stores and waits for both to be written.
+/// On Zen 3 at 256 bits, 16-bit triangles were so 7 to 11% quicker plain and, with Gouraud shading, 1 to 3.5% at 50
+/// pixels and 5 to 7% at 2,048 and 20,000; on Zen 5 at 512 bits, where the compiler had stored each register 16 bits at
+/// a time, plain 8-bit triangles took a quarter to a half of their time, and Gouraud ones 5 to 16% less, except
+/// 50-pixel ones that blend, 17% more, in two or three runs. Other narrow entries are put together in 64-bit registers
+/// first, eight bytes or four 16-bit entries to each, which costs less than a store for each.
 template <class Entry, class T = std::remove_cvref_t<decltype(std::declval<Entry>()(0))>>
 TEXTURED_STAGE hn::Vec<hn::Rebind<T, decltype(kWords)>> FromLanesAsIs(const Entry& entry) {
     constexpr hn::Rebind<T, decltype(kWords)> kEntries;
@@ -152,6 +157,11 @@ TEXTURED_STAGE hn::Vec<hn::Rebind<T, decltype(kWords)>> FromLanesAsIs(const Entr
 #pragma GCC unroll 16
         for (int lane = 0; lane < kLanes; ++lane) words[lane] = entry(lane);
         return hn::Load(kEntries, words);
+    } else if constexpr (sizeof(T) * kLanes == k128BitLanes * sizeof(uint32_t)) {
+        auto entries = hn::Zero(kEntries);
+#pragma GCC unroll 16
+        for (int lane = 0; lane < kLanes; ++lane) entries = hn::InsertLane(entries, lane, entry(lane));
+        return entries;
     } else {
         constexpr int kPerRegister = std::min(kLanes, static_cast<int>(sizeof(uint64_t) / sizeof(T)));
         HWY_ALIGN uint64_t registers[kLanes / kPerRegister];
