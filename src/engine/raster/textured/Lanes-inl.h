@@ -141,23 +141,46 @@ inline constexpr auto kChosenBytes = [] {
     return chosen;
 }();
 
-/// The vector of `entry(lane)` for each lane, of the entries' own type. Words are stored one by one. Narrower entries
-/// that just fill a 128-bit vector are inserted into it one by one: put together in two 64-bit registers and stored,
-/// they were loaded as one vector, a load that cannot take its bytes from two stores and waits for both to be written.
-/// On Zen 3 at 256 bits, 16-bit triangles were so 7 to 11% quicker plain and, with Gouraud shading, 1 to 3.5% at 50
-/// pixels and 5 to 7% at 2,048 and 20,000; on Zen 5 at 512 bits, where the compiler had stored each register 16 bits at
-/// a time, plain 8-bit triangles took a quarter to a half of their time, and Gouraud ones 5 to 16% less, except
-/// 50-pixel ones that blend, 17% more, in two or three runs. Other narrow entries are put together in 64-bit registers
-/// first, eight bytes or four 16-bit entries to each, which costs less than a store for each.
+/// The vector of `entry(kFirst + lane)` for each lane of `d`, a vector of at most 128 bits, each inserted into it. Each
+/// lane's place is a constant of its own: a loop, where it was not unrolled before its places were needed, inserted
+/// through memory.
+template <int kFirst, class D, class Entry>
+TEXTURED_STAGE hn::Vec<D> InsertLanes(D d, const Entry& entry) {
+    return [&]<size_t... kLane>(std::index_sequence<kLane...>) {
+        auto entries = hn::Zero(d);
+        ((entries = hn::InsertLane(entries, kLane, entry(kFirst + kLane))), ...);
+        return entries;
+    }
+    (std::make_index_sequence<hn::MaxLanes(d)>());
+}
+
+/// The vector of `entry(lane)` for each lane, of the entries' own type. Entries that just fill a 128-bit vector, or
+/// words that fill two, are inserted into it one by one: stored and loaded as one vector, they had the load wait for
+/// every store to be written, since a load cannot take its bytes from more than one store. Narrow entries were put
+/// together in two 64-bit registers first, and on Zen 3 at 256 bits, 16-bit triangles were so 7 to 11% quicker plain
+/// and, with Gouraud shading, 1 to 3.5% at 50 pixels and 5 to 7% at 2,048 and 20,000; on Zen 5 at 512 bits, where the
+/// compiler had stored each register 16 bits at a time, plain 8-bit triangles took a quarter to a half of their time,
+/// and Gouraud ones 5 to 16% less, except 50-pixel ones that blend, 17% more, in two or three runs. Words had each been
+/// stored on their own: inserted at 256 bits, 32-bit triangles drawn back to front were 2.5 to 6% quicker plain and 0
+/// to 4% with Gouraud shading, and the rest, with the 8-bit ones, whose palette entries are words, within 4% either
+/// way; at 128 bits, 50-pixel 32-bit triangles were 9% slower so, and are still stored. Other narrow entries are put
+/// together in 64-bit registers, eight bytes or four 16-bit entries to each, which costs less than a store for each.
 template <class Entry, class T = std::remove_cvref_t<decltype(std::declval<Entry>()(0))>>
 TEXTURED_STAGE hn::Vec<hn::Rebind<T, decltype(kWords)>> FromLanesAsIs(const Entry& entry) {
     constexpr hn::Rebind<T, decltype(kWords)> kEntries;
-    if constexpr (sizeof(T) == sizeof(uint32_t)) {
+    constexpr size_t k128BitBytes = k128BitLanes * sizeof(uint32_t);
+    if constexpr (sizeof(T) == sizeof(uint32_t) && sizeof(T) * kLanes == 2 * k128BitBytes) {
+        constexpr hn::Half<decltype(kEntries)> kHalf;
+        // Unqualified, and so looked up only where a vector has halves: the scalar target has no `Combine`.
+        return Combine(kEntries, InsertLanes<kLanes / 2>(kHalf, entry), InsertLanes<0>(kHalf, entry));
+    } else if constexpr (sizeof(T) == sizeof(uint32_t)) {
         HWY_ALIGN uint32_t words[kLanes];
 #pragma GCC unroll 16
         for (int lane = 0; lane < kLanes; ++lane) words[lane] = entry(lane);
         return hn::Load(kEntries, words);
-    } else if constexpr (sizeof(T) * kLanes == k128BitLanes * sizeof(uint32_t)) {
+    } else if constexpr (sizeof(T) * kLanes == k128BitBytes) {
+        // A loop left to unroll, which gave 16-bit members quicker code than `InsertLanes`: with that, their 50-pixel
+        // triangles were 2 to 4% slower.
         auto entries = hn::Zero(kEntries);
 #pragma GCC unroll 16
         for (int lane = 0; lane < kLanes; ++lane) entries = hn::InsertLane(entries, lane, entry(lane));
