@@ -142,8 +142,8 @@ inline constexpr auto kChosenBytes = [] {
 }();
 
 /// The vector of `entry(kFirst + lane)` for each lane of `d`, a vector of at most 128 bits, each inserted into it. Each
-/// lane's place is a constant of its own: a loop, where it was not unrolled before its places were needed, inserted
-/// through memory.
+/// lane's place is a constant of its own: a loop here was not unrolled before the places were needed, so that every
+/// entry went in through memory, and 32-bit triangles took five times as long.
 template <int kFirst, class D, class Entry>
 TEXTURED_STAGE hn::Vec<D> InsertLanes(D d, const Entry& entry) {
     return [&]<size_t... kLane>(std::index_sequence<kLane...>) {
