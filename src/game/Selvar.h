@@ -20,6 +20,10 @@ public:
     /// Opens the shared data files and asks for the first scene.
     void PrepareGame();
 
-    /// The desktop that the settings describe, and how it is to be shown.
-    platform::DisplaySettings ReadDisplaySettings() const;
+    /// The desktop that the settings describe, and how it is to be shown. A value out of bounds counts as missing, and
+    /// the first one is described in `complaint`.
+    platform::DisplaySettings ReadDisplaySettings(std::string* complaint = nullptr) const;
+
+    /// Tells the user, in the box of a display mode that cannot be had, that the desktop's settings are wrong, and how.
+    void TellBadDisplay(std::string_view complaint);
 };

@@ -23,6 +23,10 @@ constexpr std::string_view StringTableEntry(QxStringId id) {
         case QxStringId::UnexpectedError:
             return "Paddock has met an unexpected error and must stop.\n"
                    "A data file may be missing or damaged; the file {log} tells more.";
+        case QxStringId::UnexpectedErrorUnlogged:
+            return "Paddock has met an unexpected error and must stop.\n"
+                   "A data file may be missing or damaged, and no log could be written to tell more.\n"
+                   "It was looked for at:\n{log}";
         case QxStringId::NoDataFiles:
             return "Paddock cannot find its data files in its HD folder.\n"
                    "Please correct \"HD Path\" in the file {file}.";

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/LumoLog.h"
 #include "engine/core/LumoWindowState.h"
@@ -11,6 +13,7 @@
 #include "game/Selvar.h"
 #include "game/StringTable.h"
 #include "platform/audio/Mixer.h"
+#include "platform/display/DisplayError.h"
 #include "platform/display/MessageBox.h"
 #include "platform/system/Beacon.h"
 #include "platform/system/File.h"
@@ -28,6 +31,16 @@ constexpr std::string_view kNoWindowToRaise =
 int Fail(std::string_view message) {
     std::cerr << "paddock: " << message << '\n';
     return EXIT_FAILURE;
+}
+
+void LogFailure(std::string_view message) {
+    LumoLogText("Error: " + std::string(message) + "\n", LumoLogCopy::FileOnly);
+}
+
+/// For a failure that no box has told, and so no log yet.
+int LogAndFail(const std::string& message) {
+    LogFailure(message);
+    return Fail(message);
 }
 
 /// Begins this run's log in `folder`, where the last run's is kept under the previous name; only a file is taken for
@@ -53,15 +66,39 @@ void StartNewLog(const Selvar& application) {
         LumoSetLogFolder(folder);
         return;
     }
+    std::vector<fs::path> tried{LumoLogPath()};
+    if (!folder.empty()) tried.push_back(folder / kLumoLogFile);
+    LumoSetNoLogFile(std::move(tried));
     std::cerr << "paddock: the log can be written neither beside the program nor in "
               << (folder.empty() ? "a state folder, as neither XDG_STATE_HOME nor HOME is set" : folder.string())
               << "; it goes to standard error alone.\n";
 }
 
+std::string Describe(const platform::ScreenMode& desktop) {
+    return std::to_string(desktop.width) + " x " + std::to_string(desktop.height) + " pixels at " +
+           std::to_string(desktop.GetDepth()) + " bits";
+}
+
 int Play(Selvar& application) {
     StartNewLog(application);
-    if (const std::error_code error = platform::OpenHostDisplay(application.ReadDisplaySettings()))
-        return Fail("cannot open the display: " + error.message());
+    std::string badDisplay;
+    platform::DisplaySettings display = application.ReadDisplaySettings(&badDisplay);
+    display.onLoss = LogFailure;
+    std::error_code error = platform::OpenHostDisplay(display);
+    if (error && error != platform::DisplayError::NoHostDisplay) {
+        // The settings are in bounds, but the desktop that they make cannot be had; the box shows on the default one.
+        badDisplay =
+            "A display of " + Describe(display.desktop) +
+            ", as \"Desktop Width\", \"Desktop Height\" and \"Desktop Depth\" ask, cannot be had: " + error.message() +
+            ".";
+        display.desktop = {};
+        error = platform::OpenHostDisplay(display);
+    }
+    if (error) return LogAndFail("cannot open the display: " + error.message());
+    if (!badDisplay.empty()) {
+        application.TellBadDisplay(badDisplay);
+        return Fail(application.GetFailure());
+    }
     platform::UseHostSoundDevice();
 
     application.init();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/system/File.h"
 #include "platform/system/Process.h"
@@ -15,12 +16,24 @@ namespace {
 constexpr size_t kLongestText = 255;
 constexpr size_t kLineWidth = 5;
 
-constinit platform::ProcessWide<std::filesystem::path> logFolder;
+struct LogPlace {
+    std::filesystem::path folder;
+    std::vector<std::filesystem::path> unwritable;  ///< Where a log file was tried; empty while there is one.
+};
 
-/// Teardown may still log, after the folder has gone.
+constinit platform::ProcessWide<LogPlace> logPlace;
+
+/// Teardown may still log, after the place has gone.
 std::string InLogFolder(std::string_view logFile) {
-    const std::filesystem::path* folder = logFolder.Get();
-    return !folder || folder->empty() ? std::string(logFile) : (*folder / logFile).string();
+    const LogPlace* place = logPlace.Get();
+    return !place || place->folder.empty() ? std::string(logFile) : (place->folder / logFile).string();
+}
+
+void Write(std::string_view logFile, const std::string& record, LumoLogCopy copy = LumoLogCopy::AlsoToDebugOutput) {
+    const LogPlace* place = logPlace.Get();
+    const bool hasFile = !place || place->unwritable.empty();
+    if (copy == LumoLogCopy::AlsoToDebugOutput || !hasFile) platform::DebugOutput(record);
+    if (hasFile) platform::AppendToFile(InLogFolder(logFile), record);
 }
 
 struct Origin {
@@ -48,9 +61,7 @@ std::string Frame(LumoLogLevel level, const Origin& origin, const std::string& t
     if (!format || !*format) return;
     std::array<char, kLongestText + 1> text{};
     std::vsnprintf(text.data(), text.size(), format, values);
-    const std::string record = Frame(level, origin, text.data());
-    platform::DebugOutput(record);
-    platform::AppendToFile(InLogFolder(logFile), record);
+    Write(logFile, Frame(level, origin, text.data()));
 }
 
 }  // namespace
@@ -70,7 +81,15 @@ void LumoLog(const char* format, ...) {
     va_end(values);
 }
 
-void LumoSetLogFolder(std::filesystem::path folder) { *logFolder = std::move(folder); }
+void LumoLogText(std::string_view text, LumoLogCopy copy) {
+    if (!text.empty()) Write(kLumoLogFile, std::string(text), copy);
+}
+
+void LumoSetLogFolder(std::filesystem::path folder) { *logPlace = {std::move(folder), {}}; }
+
+void LumoSetNoLogFile(std::vector<std::filesystem::path> triedPaths) { logPlace->unwritable = std::move(triedPaths); }
+
+std::span<const std::filesystem::path> LumoUnwritableLogPaths() { return logPlace->unwritable; }
 
 std::filesystem::path LumoLogPath(std::string_view logFile) {
     std::filesystem::path path = platform::ResolvePath(InLogFolder(logFile));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string_view>
+#include <vector>
 
 enum class LumoLogLevel { Critical = 1, Error = 2, Message = 3, Plain = 4 };
 
@@ -16,8 +18,21 @@ inline constexpr std::string_view kLumoLogFile = "log.txt";
 /// LogMessage as the engine and the framework use it: plain text, to "log.txt".
 [[gnu::format(printf, 1, 2)]] void LumoLog(const char* format, ...);
 
+/// Where a text goes: as every line does; or, for what the program tells on standard error itself, into the file
+/// alone, unless there is none.
+enum class LumoLogCopy { AlsoToDebugOutput, FileOnly };
+
+/// Appends a text of any length to "log.txt" as it stands, as `LumoLog` does a formatted one.
+void LumoLogText(std::string_view text, LumoLogCopy copy = LumoLogCopy::AlsoToDebugOutput);
+
 /// Log files are written into this folder from now on; into the current folder, as at the start, for an empty path.
 void LumoSetLogFolder(std::filesystem::path folder);
+
+/// From now on the log goes to the debugger output alone, because no log file could be begun at any of these paths.
+void LumoSetNoLogFile(std::vector<std::filesystem::path> triedPaths);
+
+/// The paths at which no log file could be begun; empty while there is a log file.
+std::span<const std::filesystem::path> LumoUnwritableLogPaths();
 
 /// The full path at which a log file of that name is written, as a user is shown it.
 std::filesystem::path LumoLogPath(std::string_view logFile = kLumoLogFile);

@@ -65,11 +65,17 @@ bool QxMovie::Open(std::string_view name, const QxMovieOptions& options) {
         return false;
     }
 
-    movie_ = platform::Movie::Open(*path, {.preload = options.preload,
-                                           .noSkip = options.noSkip,
-                                           .extraBuffer = options.extraBuffer,
-                                           .soundDriver = application_.GetSoundDriver()});
-    if (!movie_) return false;
+    std::error_code error;
+    movie_ = platform::Movie::Open(*path,
+                                   {.preload = options.preload,
+                                    .noSkip = options.noSkip,
+                                    .extraBuffer = options.extraBuffer,
+                                    .soundDriver = application_.GetSoundDriver()},
+                                   error);
+    if (!movie_) {
+        LumoLog("Error: movie %s cannot be played: %s.\n", platform::ShownPath(*path).c_str(), error.message().c_str());
+        return false;
+    }
     if (!AttachBuffer(*size)) {
         LumoLog("Unexpected error: no gfxworld for movie %s playback.\n", platform::ShownPath(name_).c_str());
         movie_.reset();

@@ -14,6 +14,7 @@
 #include "platform/display/Input.h"
 #include "platform/display/MessageQueue.h"
 #include "platform/system/File.h"
+#include "platform/system/ShownText.h"
 
 namespace {
 
@@ -61,8 +62,9 @@ bool QxApplication::CheckCD() {
     const std::string witness = cdPath_ + "common.lmr";
     const std::string text = GetMessageText(QxStringId::InsertDisc, cdSettingsFile_);
     while (!platform::FileExists(witness)) {
-        if (ShowText(text, platform::MessageBoxButtons::RetryCancel) != platform::MessageBoxAnswer::Retry) {
-            NoteFailure(text, "Not found: " + platform::ShownPath(witness));
+        const std::string detail = "Not found: " + platform::ShownPath(witness);
+        if (ShowText(text, platform::MessageBoxButtons::RetryCancel, detail) != platform::MessageBoxAnswer::Retry) {
+            NoteFailure(text, detail);
             return false;
         }
     }
@@ -92,29 +94,49 @@ void QxApplication::QuitOnError(const LumoError& error) {
     Quit();
 }
 
-void QxApplication::TellError(std::string_view report) { TellFailure(QxStringId::EngineError, report); }
-
-void QxApplication::NoteFailure(std::string_view text, std::string_view detail) {
-    if (!failure_) failure_ = std::string(text).append("\n").append(detail);
-}
-
-void QxApplication::TellFailure(QxStringId id, std::string_view detail, const std::filesystem::path& settingsFile) {
-    const std::string text = GetMessageText(id, settingsFile);
-    NoteFailure(text, detail);
+void QxApplication::TellError(std::string_view report) {
+    const std::string text = GetMessageText(QxStringId::EngineError);
+    NoteFailure(text, report);
+    // Those that catch an engine error log its report themselves.
     ShowText(text);
 }
 
+void QxApplication::NoteFailure(std::string_view text, std::string_view detail) {
+    if (failure_) return;
+    failure_ = text;
+    if (!detail.empty()) failure_->append("\n").append(detail);
+}
+
+void QxApplication::TellFailure(QxStringId id, std::string_view detail, const std::filesystem::path& settingsFile,
+                                QxDetail shown) {
+    std::string text = GetMessageText(id, settingsFile);
+    if (shown == QxDetail::InTheBox) {
+        text.append("\n").append(detail);
+        detail = {};
+    }
+    NoteFailure(text, detail);
+    ShowText(text, platform::MessageBoxButtons::Ok, detail);
+}
+
 std::string QxApplication::GetMessageText(QxStringId id, const std::filesystem::path& settingsFile) const {
+    const std::span<const std::filesystem::path> unwritableLogs = LumoUnwritableLogPaths();
     std::string text = LoadString(id);
+    if (text.empty() && id == QxStringId::EngineError && !unwritableLogs.empty())
+        text = LoadString(QxStringId::UnexpectedErrorUnlogged);
     if (text.empty() && id == QxStringId::EngineError) text = LoadString(QxStringId::UnexpectedError);
     if (const size_t mark = text.find(kQxSettingsFileMark); mark != std::string::npos) {
         std::error_code error;
         std::filesystem::path file = SettingsFileToCorrect(settingsFile);
         if (std::filesystem::path full = std::filesystem::absolute(file, error); !error) file = std::move(full);
-        text.replace(mark, kQxSettingsFileMark.size(), file.lexically_normal().string());
+        text.replace(mark, kQxSettingsFileMark.size(), platform::ShownText(file.lexically_normal().string()));
     }
-    if (const size_t mark = text.find(kQxLogFileMark); mark != std::string::npos)
-        text.replace(mark, kQxLogFileMark.size(), LumoLogPath().string());
+    if (const size_t mark = text.find(kQxLogFileMark); mark != std::string::npos) {
+        std::string logs;
+        for (const std::filesystem::path& log : unwritableLogs)
+            logs.append(logs.empty() ? "" : "\n").append(platform::ShownText(log.string()));
+        if (unwritableLogs.empty()) logs = LumoLogPath().string();
+        text.replace(mark, kQxLogFileMark.size(), logs);
+    }
     return text;
 }
 
@@ -122,7 +144,13 @@ platform::MessageBoxAnswer QxApplication::ShowMessage(QxStringId id, platform::M
     return ShowText(GetMessageText(id), buttons);
 }
 
-platform::MessageBoxAnswer QxApplication::ShowText(const std::string& text, platform::MessageBoxButtons buttons) {
+platform::MessageBoxAnswer QxApplication::ShowText(const std::string& text, platform::MessageBoxButtons buttons,
+                                                   std::string_view detail) {
+    // The log is on disk before the box shows, so that a program ended under its box has said why. The program tells
+    // a failure on standard error once the box has gone.
+    std::string record = "Message box: " + text + "\n";
+    if (!detail.empty()) record.append(detail).append("\n");
+    LumoLogText(record, LumoLogCopy::FileOnly);
     RestoreGdiScreen();
     platform::ShowCursor(true);
     const LumoScopeExit hideCursor([] { platform::ShowCursor(false); });

@@ -54,13 +54,18 @@ enum class QxStringId {
     UnexpectedError = 6,  ///< Shown in place of `EngineError` where the table lacks that.
     EngineError = 8,
     NoDataFiles = 9,
+    UnexpectedErrorUnlogged = 10,  ///< In place of `UnexpectedError` where no log file could be written.
 };
+
+/// Where a failure's detail goes: always to the log and to standard error, and in some cases into the box as well.
+enum class QxDetail { Hidden, InTheBox };
 
 /// In the texts of `NotInstalled`, `InsertDisc` and `NoDataFiles`, this stands for the settings file in which the
 /// folder is to be corrected: the one that holds the value, else the user's.
 inline constexpr std::string_view kQxSettingsFileMark = "{file}";
 
-/// In any text that the application shows, this stands for the full path of the log.
+/// In any text that the application shows, this stands for the full path of the log; where no log file could be
+/// written, for each path at which one was tried, a line each.
 inline constexpr std::string_view kQxLogFileMark = "{log}";
 
 enum class QxFade { In, Out };
@@ -271,6 +276,11 @@ protected:
     /// Sets the display mode that suits 640 x 480 pictures of 256 colours best; throws when there is none.
     LumoVideoMode ChooseDisplayMode();
 
+    /// Notes the failure, logs it and shows its box; `HasFailed` from then on. The text is that of the string table,
+    /// the detail says what went wrong.
+    void TellFailure(QxStringId id, std::string_view detail, const std::filesystem::path& settingsFile = {},
+                     QxDetail shown = QxDetail::Hidden);
+
     /// The default printer, turned to landscape; or none.
     virtual std::unique_ptr<platform::PrinterContext> GetPrinterDC();
 
@@ -293,11 +303,11 @@ private:
     std::filesystem::path SettingsFileToCorrect(const std::filesystem::path& holder) const;
     /// With the settings file of `kQxSettingsFileMark`, as a full path.
     std::string GetMessageText(QxStringId id, const std::filesystem::path& settingsFile = {}) const;
+    /// Logs the text and the detail, then shows the text.
     platform::MessageBoxAnswer ShowText(const std::string& text,
-                                        platform::MessageBoxButtons buttons = platform::MessageBoxButtons::Ok);
+                                        platform::MessageBoxButtons buttons = platform::MessageBoxButtons::Ok,
+                                        std::string_view detail = {});
     void NoteFailure(std::string_view text, std::string_view detail);
-    /// Notes the failure and shows its box.
-    void TellFailure(QxStringId id, std::string_view detail, const std::filesystem::path& settingsFile = {});
 
     void RouteInput(const LumoEvent& event);
     void HandleWindowsMessage(LumoRawWindowMessage& message);

@@ -123,9 +123,12 @@ bool QxApplication::ReadFolder(const std::string& name, bool tryDebugPath, std::
         return !ReadSettingText(setting, "error", text, settingsFile);
     };
     if (!(tryDebugPath && read("Debug " + name)) && !read(name)) {
-        std::string detail = "The setting \"" + name + "\" cannot be read.";
-        for (const std::string& complaint : settingsComplaints_) detail += "\n" + complaint;
-        // The file to correct is that of the plain setting, which was read last.
+        const std::string detail = "The setting \"" + name + "\" cannot be read.";
+        std::string complaints;
+        for (const std::string& complaint : settingsComplaints_) complaints += "\n" + complaint;
+        // The file to correct is that of the plain setting, which was read last. The complaints are in the log
+        // already, so only the failure keeps them.
+        NoteFailure(GetMessageText(QxStringId::NotInstalled, settingsFile), detail + complaints);
         TellFailure(QxStringId::NotInstalled, detail, settingsFile);
         return false;
     }

@@ -117,7 +117,10 @@ public:
     explicit SdlHost(bool fullScreen) : fullScreen_(fullScreen) {}
 
     /// Lets the host end without waiting for a display that has gone.
-    static void WatchForDisplayLoss() { XSetIOErrorHandler(NoteDisplayLost); }
+    static void WatchForDisplayLoss(void (*onLoss)(std::string_view reason)) {
+        onLoss_ = onLoss;
+        XSetIOErrorHandler(NoteDisplayLost);
+    }
 
     ~SdlHost() override {
         // SDL would wait for a lost display for ever.
@@ -299,12 +302,14 @@ private:
     /// The X library cannot go on without its display, so the program ends, saying why in a line of its own.
     [[noreturn]] static int NoteDisplayLost(Display* display) {
         displayLost_ = true;
-        std::cerr << ProgramFile().filename().string() << ": the connection to the display " << DisplayString(display)
-                  << " was lost\n";
+        const std::string reason = "the connection to the display " + std::string(DisplayString(display)) + " was lost";
+        if (onLoss_) onLoss_(reason);
+        std::cerr << ProgramFile().filename().string() << ": " << reason << '\n';
         std::exit(EXIT_FAILURE);
     }
 
     static inline std::atomic<bool> displayLost_ = false;
+    static inline std::atomic<void (*)(std::string_view)> onLoss_ = nullptr;
 
     bool fullScreen_;
     SdlPointer<SDL_Window> window_;
@@ -347,7 +352,7 @@ std::error_code OpenHostDisplay(const DisplaySettings& settings) {
     // X11 takes pixels through shared memory; a detour through OpenGL would only send the whole window each time.
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SdlHost::WatchForDisplayLoss();
+        SdlHost::WatchForDisplayLoss(settings.onLoss);
     }
 
     Desktop::Get().SetHost(std::make_unique<SdlHost>(settings.fullScreen));

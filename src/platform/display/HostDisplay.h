@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <system_error>
 
 #include "platform/drawing/Screen.h"
@@ -9,6 +10,8 @@ namespace platform {
 struct DisplaySettings {
     ScreenMode desktop;      ///< The screen's mode until the program sets another; never the monitor's.
     bool fullScreen = true;  ///< Otherwise the picture is shown in a window that the user can resize.
+    /// Told why, before the program ends for a display that has gone: "the connection to the display :1 was lost".
+    void (*onLoss)(std::string_view reason) = nullptr;
 };
 
 /// Connects the layer to the user's display, until `ShutDown`. From then on the front `Window` is a real one, in which

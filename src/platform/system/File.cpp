@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/system/Ascii.h"
+#include "platform/system/ShownText.h"
 
 namespace platform {
 namespace {
@@ -76,7 +77,7 @@ fs::path ResolvePath(std::string_view name) {
     return resolved;
 }
 
-std::string ShownPath(std::string_view name) { return ResolvePath(name).string(); }
+std::string ShownPath(std::string_view name) { return ShownText(ResolvePath(name).string()); }
 
 bool FileExists(std::string_view name) { return Exists(ResolvePath(name)); }
 

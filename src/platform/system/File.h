@@ -14,8 +14,8 @@ namespace platform {
 /// takes the entry spelled exactly so, else one that differs only in case, else stays as written (a file to be made).
 std::filesystem::path ResolvePath(std::string_view name);
 
-/// A name as the engine gives it, written for a user to read: with the host's separators, and spelled as on disk where
-/// the file is there.
+/// A name as the engine gives it, written for a user to read: with the host's separators, spelled as on disk where
+/// the file is there, and cut as `ShownText` cuts it.
 std::string ShownPath(std::string_view name);
 
 /// Whether a file or folder of that name exists.

@@ -10,35 +10,52 @@
 
 namespace platform {
 
-std::unique_ptr<Movie> Movie::Open(std::string_view path, const MovieOptions& options) {
+std::unique_ptr<Movie> Movie::Open(std::string_view path, const MovieOptions& options, std::error_code& error) {
     File file;
-    if (file.Open(path, FileAccess::Read, FileDisposition::OpenExisting, FileUsage::Sequential)) return nullptr;
-    return Open(file, options);
+    error = file.Open(path, FileAccess::Read, FileDisposition::OpenExisting, FileUsage::Sequential);
+    return error ? nullptr : Open(file, options, error);
 }
 
-std::unique_ptr<Movie> Movie::Open(File& file, const MovieOptions& options) {
-    std::unique_ptr<Movie> movie = Open(std::make_unique<MovieBytes>(file), options);
+std::unique_ptr<Movie> Movie::Open(std::string_view path, const MovieOptions& options) {
+    std::error_code ignored;
+    return Open(path, options, ignored);
+}
+
+std::unique_ptr<Movie> Movie::Open(File& file, const MovieOptions& options, std::error_code& error) {
+    std::unique_ptr<Movie> movie = Open(std::make_unique<MovieBytes>(file), options, error);
     if (movie) file.SetPosition(file.GetPosition() + movie->bytes_->Size());
     return movie;
 }
 
-std::unique_ptr<Movie> Movie::Open(std::vector<uint8_t> bytes, const MovieOptions& options) {
-    return Open(std::make_unique<MovieBytes>(std::move(bytes)), options);
+std::unique_ptr<Movie> Movie::Open(File& file, const MovieOptions& options) {
+    std::error_code ignored;
+    return Open(file, options, ignored);
 }
 
-std::unique_ptr<Movie> Movie::Open(std::unique_ptr<MovieBytes> bytes, const MovieOptions& options) {
-    const std::optional<MovieHeader> header = bytes->Measure();
-    if (!header || (options.preload && !bytes->Preload())) return nullptr;
-    std::unique_ptr<Movie> movie(new Movie(*header, std::move(bytes), options));
+std::unique_ptr<Movie> Movie::Open(std::vector<uint8_t> bytes, const MovieOptions& options) {
+    std::error_code ignored;
+    return Open(std::make_unique<MovieBytes>(std::move(bytes)), options, ignored);
+}
+
+std::unique_ptr<Movie> Movie::Open(std::unique_ptr<MovieBytes> bytes, const MovieOptions& options,
+                                   std::error_code& error) {
+    const std::optional<MovieHeader> header = bytes->Measure(error);
+    if (!header) return nullptr;
+    if (options.preload && !bytes->Preload()) {
+        error = std::make_error_code(std::errc::io_error);
+        return nullptr;
+    }
+    std::unique_ptr<Movie> movie(new Movie(*header, std::move(bytes), options, error));
     if (!movie->decoder_) return nullptr;
     return movie;
 }
 
-Movie::Movie(const MovieHeader& header, std::unique_ptr<MovieBytes> bytes, const MovieOptions& options)
+Movie::Movie(const MovieHeader& header, std::unique_ptr<MovieBytes> bytes, const MovieOptions& options,
+             std::error_code& error)
     : header_(header),
       bytes_(std::move(bytes)),
       clock_(std::make_unique<MovieClock>(header.frameMicroseconds, options.noSkip)),
-      decoder_(MovieDecoder::Open(*bytes_, header, options.extraBuffer)),
+      decoder_(MovieDecoder::Open(*bytes_, header, options.extraBuffer, error)),
       sound_(options.soundDriver != nullptr ? MovieSound::Open(*bytes_, header) : nullptr) {}
 
 Movie::~Movie() = default;

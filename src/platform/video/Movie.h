@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/system/Deadline.h"
@@ -38,10 +39,13 @@ struct MovieOptions {
 /// good picture and runs to its end.
 class Movie {
 public:
-    /// Gives none when the file cannot be read or holds no complete movie.
+    /// Gives none when the file cannot be read or holds no complete movie, and then says why in `error`: with the
+    /// host's error, or a `MovieError`.
+    static std::unique_ptr<Movie> Open(std::string_view path, const MovieOptions& options, std::error_code& error);
     static std::unique_ptr<Movie> Open(std::string_view path, const MovieOptions& options);
     /// Opens the movie that starts at the file's position, and leaves that position at the byte behind the movie (or,
     /// on failure, alone). The file may be closed afterwards.
+    static std::unique_ptr<Movie> Open(File& file, const MovieOptions& options, std::error_code& error);
     static std::unique_ptr<Movie> Open(File& file, const MovieOptions& options);
     /// Opens a movie that is already in memory, which counts as preloaded.
     static std::unique_ptr<Movie> Open(std::vector<uint8_t> bytes, const MovieOptions& options);
@@ -83,8 +87,10 @@ public:
     std::span<const MovieRect> ChangedRects() const { return changedRects_; }
 
 private:
-    Movie(const MovieHeader& header, std::unique_ptr<MovieBytes> bytes, const MovieOptions& options);
-    static std::unique_ptr<Movie> Open(std::unique_ptr<MovieBytes> bytes, const MovieOptions& options);
+    Movie(const MovieHeader& header, std::unique_ptr<MovieBytes> bytes, const MovieOptions& options,
+          std::error_code& error);
+    static std::unique_ptr<Movie> Open(std::unique_ptr<MovieBytes> bytes, const MovieOptions& options,
+                                       std::error_code& error);
 
     const MovieHeader header_;
     const std::unique_ptr<MovieBytes> bytes_;

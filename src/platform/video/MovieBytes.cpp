@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/system/LittleEndian.h"
+#include "platform/video/MovieError.h"
 
 namespace platform {
 
@@ -14,21 +15,26 @@ MovieBytes::MovieBytes(const File& file) : start_(file.GetPosition()) {
     if (!file_.OpenAgain(file) && !file_.GetSize(end) && end > start_) size_ = end - start_;
 }
 
-std::optional<MovieHeader> MovieBytes::Measure() {
+std::optional<MovieHeader> MovieBytes::Measure(std::error_code& error) {
+    const auto fail = [&](MovieError why) {
+        error = why;
+        return std::nullopt;
+    };
     std::array<uint8_t, MovieHeader::kSize> headerBytes;
-    if (!Read(0, headerBytes)) return std::nullopt;
+    if (!Read(0, headerBytes)) return fail(MovieError::Truncated);
     const std::optional<MovieHeader> header = MovieHeader::Parse(headerBytes);
-    if (!header) return std::nullopt;
+    if (!header) return fail(MovieError::BadHeader);
 
     // Each frame has a size word, whose two low bits are flags, and a byte that names its contents.
     const size_t frameCount = header->StoredFrameCount();
     uint64_t size = MovieHeader::kSize + 5 * frameCount + header->treeBytes;
-    if (size > size_) return std::nullopt;
+    if (size > size_) return fail(MovieError::Truncated);
     std::vector<uint8_t> sizeWords(4 * frameCount);
-    if (!Read(MovieHeader::kSize, sizeWords)) return std::nullopt;
+    if (!Read(MovieHeader::kSize, sizeWords)) return fail(MovieError::Truncated);
     for (size_t i = 0; i < sizeWords.size(); i += 4) size += LoadLittleEndian<uint32_t>(sizeWords, i) & ~3U;
-    if (size > size_) return std::nullopt;
+    if (size > size_) return fail(MovieError::Truncated);
     size_ = size;
+    error.clear();
     return header;
 }
 

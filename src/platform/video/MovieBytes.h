@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <vector>
 
 #include "platform/system/File.h"
@@ -18,8 +19,8 @@ public:
     explicit MovieBytes(const File& file);
 
     /// Reads the header and the frame sizes, and drops whatever follows the movie. Gives nothing unless all the bytes
-    /// that they promise are there.
-    std::optional<MovieHeader> Measure();
+    /// that they promise are there, and then says why in `error`.
+    std::optional<MovieHeader> Measure(std::error_code& error);
     /// Moves the bytes into memory and lets go of the file.
     bool Preload();
 

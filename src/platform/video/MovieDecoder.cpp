@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/system/LittleEndian.h"
+#include "platform/video/MovieError.h"
 
 namespace platform {
 namespace {
@@ -40,11 +41,17 @@ void UpdateRow(const uint8_t* source, uint8_t* target, int width, MovieRect& cha
 }  // namespace
 
 std::unique_ptr<MovieDecoder> MovieDecoder::Open(const MovieBytes& bytes, const MovieHeader& header,
-                                                 uint32_t extraBuffer) {
+                                                 uint32_t extraBuffer, std::error_code& error) {
     std::unique_ptr<MovieDemuxer> demuxer = MovieDemuxer::Open(bytes, extraBuffer);
-    if (!demuxer) return nullptr;
+    if (!demuxer) {
+        error = MovieError::BadLayout;
+        return nullptr;
+    }
     std::unique_ptr<MovieDecoder> decoder(new MovieDecoder(std::move(demuxer), header));
-    if (!decoder->OpenCodec()) return nullptr;
+    if (!decoder->OpenCodec()) {
+        error = MovieError::BadTables;
+        return nullptr;
+    }
     decoder->firstPalette_ = decoder->ReadPalette(0);
     return decoder;
 }

@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "platform/video/MovieBuffer.h"
@@ -20,8 +21,9 @@ namespace platform {
 /// the differences go to the caller's buffer, which therefore may have any size and never shows half a damaged frame.
 class MovieDecoder {
 public:
-    /// Gives none when the movie's trees are damaged. The bytes must outlive the decoder.
-    static std::unique_ptr<MovieDecoder> Open(const MovieBytes& bytes, const MovieHeader& header, uint32_t extraBuffer);
+    /// Gives none when the movie's trees are damaged, and then says why in `error`. The bytes must outlive the decoder.
+    static std::unique_ptr<MovieDecoder> Open(const MovieBytes& bytes, const MovieHeader& header, uint32_t extraBuffer,
+                                              std::error_code& error);
 
     /// Starts over, with the buffer's pixels under the first frame.
     void SetBackdrop(const MovieBuffer& buffer);

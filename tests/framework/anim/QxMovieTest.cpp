@@ -187,7 +187,8 @@ TEST_F(MovieTest, LogsWhyAFileCannotBeOpened) {
         {"..\\outside.smk", "Error loading movie ../outside.smk: couldn't find!\n"},
         {"1", "Error getting Smacker info for movie 1!\n"},
         {"a", "Error loading movie a: NULL GfxWorld\n"},
-        {"cut.smk", ""},
+        {"cut.smk",
+         "Error: movie hd/cut.smk cannot be played: the file ends before the frames that its header counts.\n"},
     };
     for (const auto& [name, message] : cases) {
         std::filesystem::remove("log.txt");

@@ -7,6 +7,7 @@
 #include "TestMovie.h"
 #include "platform/audio/SoundDriver.h"
 #include "platform/system/File.h"
+#include "platform/video/MovieError.h"
 #include "sample/writers/WaveWriter.h"
 #include "support/Allocations.h"
 #include "support/Files.h"
@@ -236,6 +237,37 @@ TEST_F(MovieTest, DamagedFrameKeepsTheLastGoodPicture) {
     }
     Use(Movie::Open(bytes, {}));
     for (const int frame : {6, 2, 7}) EXPECT_TRUE(Show(frame) == source.frames[std::min(frame, 3)]) << frame;
+}
+
+TEST_F(MovieTest, SaysWhyItCannotOpen) {
+    MovieSource source = PatchworkMovie(16, 12, 4);
+    source.ringFrame = true;
+    const Bytes good = EncodeMovie(source);
+    const size_t trees = MovieHeader::kSize + 5 * 5;
+    const auto damaged = [&](size_t at, uint8_t value) {
+        Bytes bytes = good;
+        bytes[at] = value;
+        return bytes;
+    };
+    const std::pair<Bytes, std::error_code> cases[] = {
+        {Bytes(good.begin(), good.begin() + 110), MovieError::Truncated},
+        {Bytes(good.begin(), good.end() - 1), MovieError::Truncated},
+        {damaged(3, '1'), MovieError::BadHeader},
+        {damaged(4, 0), MovieError::BadHeader},      // no width
+        {damaged(12, 250), MovieError::Truncated},   // 250 frames, of which 4 are there
+        {damaged(trees, 0), MovieError::BadTables},  // no tree is there, nor the closing bits
+    };
+    for (const auto& [bytes, reason] : cases) {
+        WriteFile("movie.smk", bytes);
+        std::error_code error;
+        EXPECT_FALSE(Movie::Open("movie.smk", {}, error));
+        EXPECT_EQ(error, reason) << bytes.size();
+    }
+    std::error_code error;
+    EXPECT_FALSE(Movie::Open("none.smk", {}, error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+    WriteFile("movie.smk", good);
+    EXPECT_TRUE(Movie::Open("movie.smk", {}, error));
 }
 
 TEST_F(MovieTest, DamagedBytesFailToOpenOrRunToTheEnd) {
