@@ -105,3 +105,5 @@ platform::DisplaySettings Selvar::ReadDisplaySettings(std::string* complaint) co
 void Selvar::TellBadDisplay(std::string_view complaint) {
     TellFailure(QxStringId::NoDisplayMode, complaint, {}, QxDetail::InTheBox);
 }
+
+void Selvar::TellPaletteScreen(std::string_view reason) { TellFailure(QxStringId::PaletteScreen, reason); }

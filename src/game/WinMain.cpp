@@ -85,7 +85,7 @@ int Play(Selvar& application) {
     platform::DisplaySettings display = application.ReadDisplaySettings(&badDisplay);
     display.onLoss = LogFailure;
     std::error_code error = platform::OpenHostDisplay(display);
-    if (error && error != platform::DisplayError::NoHostDisplay) {
+    if (error && error.category() != platform::DisplayCategory()) {
         // The settings are in bounds, but the desktop that they make cannot be had; the box shows on the default one.
         badDisplay =
             "A display of " + Describe(display.desktop) +
@@ -93,6 +93,10 @@ int Play(Selvar& application) {
             ".";
         display.desktop = {};
         error = platform::OpenHostDisplay(display);
+    }
+    if (error == platform::DisplayError::PaletteScreen) {
+        application.TellPaletteScreen(error.message());
+        return Fail(application.GetFailure());
     }
     if (error) return LogAndFail("cannot open the display: " + error.message());
     if (!badDisplay.empty()) {

@@ -60,7 +60,7 @@ std::vector<uint32_t> BesideTheBell(const Screenshot& shot) {
 
 class ProgramTest : public testing::Test {
 protected:
-    ProgramTest() {
+    explicit ProgramTest(int depth = 24) : display(640 * kScale + 2 * kBar, 480 * kScale, depth) {
         InstallSample();
         // The program runs in the folder of its own file.
         const fs::path program = platform::ProgramFile().parent_path() / "paddock";
@@ -135,7 +135,7 @@ protected:
         return program.GetErrors();
     }
 
-    VirtualDisplay display{640 * kScale + 2 * kBar, 480 * kScale};
+    VirtualDisplay display;
 };
 
 class ProgramScreenTest : public ProgramTest, public testing::WithParamInterface<bool> {
@@ -217,9 +217,53 @@ TEST_F(ProgramTest, EndsWithAReasonWhenItsDisplayGoesAway) {
 
     kill(server.GetId(), SIGTERM);
     EXPECT_EQ(program.WaitForExit(), 1);
-    EXPECT_THAT(
-        program.GetErrors(),
-        HasSubstr("paddock: the connection to the display :" + number.substr(0, number.find('\n')) + " was lost\n"));
+    const std::string reason = "the connection to the display :" + number.substr(0, number.find('\n')) + " was lost\n";
+    EXPECT_THAT(program.GetErrors(), HasSubstr("paddock: " + reason));
+    EXPECT_THAT(ReadLog(), HasSubstr("Error: " + reason));
+}
+
+TEST_F(ProgramTest, HasLoggedWhatItsBoxSaysWhenItIsEndedUnderIt) {
+    fs::remove("sample/cd/common.lmr");
+    ChildProcess program = Start({"-node", "yard"});
+    ASSERT_TRUE(Eventually([&] { return display.FindWindows("Paddock").size() == 2; })) << program.GetErrors();
+    kill(program.GetId(), SIGKILL);
+    EXPECT_EQ(program.WaitForExit(), 128 + SIGKILL);
+    EXPECT_EQ(ReadLog(),
+              "Message box: Paddock cannot find common.lmr in its CD folder.\n"
+              "Please insert the disc, or correct \"CD Path\" in the file " +
+                  fs::absolute("settings.toml").string() + ".\nNot found: sample/cd/common.lmr\n");
+}
+
+TEST_F(ProgramTest, NamesADesktopSettingOutOfBoundsAndWhatItMayBe) {
+    const std::string userFile = platform::Settings::UserFile("Dovrin", "Paddock", "1.0");
+    const std::pair<const char*, std::string> cases[] = {
+        {"'Desktop Width' = 0",
+         "\"Desktop Width\" = 0 in the file " + userFile + ", but a display is 1 to 32767 pixels wide."},
+        {"'Desktop Width' = -1",
+         "\"Desktop Width\" = -1 in the file " + userFile + ", but a display is 1 to 32767 pixels wide."},
+        {"'Desktop Height' = 99999999",
+         "\"Desktop Height\" = 99999999 in the file " + userFile + ", but a display is 1 to 32767 pixels high."},
+        {"'Desktop Depth' = 33",
+         "\"Desktop Depth\" = 33 in the file " + userFile + ", but a display is 1 to 32 bits deep."},
+    };
+    const std::string text =
+        "Paddock needs a display of at least 640 x 480 pixels and 256 colours.\n"
+        "Please check \"Desktop Width\", \"Desktop Height\" and \"Desktop Depth\" in its settings.\n";
+    for (const auto& [settings, detail] : cases) {
+        SCOPED_TRACE(settings);
+        WriteUserSettings(settings);
+        // The box stands alone: the program's window is not open yet.
+        EXPECT_THAT(Failure("Return", {}, 1), HasSubstr("paddock: " + text + detail + "\n"));
+        EXPECT_EQ(ReadLog(), "Message box: " + text + detail + "\n");
+    }
+}
+
+TEST_F(ProgramTest, CutsALongPathInWhatItSays) {
+    WriteUserSettings("'HD Path' = '" + std::string(1 << 17, 'a') + "'");
+    const std::string errors = Failure("Return");
+    EXPECT_THAT(errors, HasSubstr("\nNot found: " + std::string(160, 'a') + "... (131073 bytes, cut)\n"));
+    EXPECT_LT(errors.size(), 1000U);
+    EXPECT_THAT(ReadLog(), HasSubstr("... (131073 bytes, cut)\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(On, ProgramScreenTest, testing::Bool(),
@@ -289,9 +333,36 @@ TEST_F(ProgramTest, LogsInTheStateFolderWhereItCannotWriteBesideItself) {
     EXPECT_TRUE(fs::is_empty("log.txt"));
 
     WriteText("blocked", "");
-    EXPECT_THAT(Failure("Return", {"XDG_STATE_HOME=" + fs::absolute("blocked").string()}),
+    const std::string errors = Failure("Return", {"XDG_STATE_HOME=" + fs::absolute("blocked").string()});
+    EXPECT_THAT(errors,
                 HasSubstr("paddock: the log can be written neither beside the program nor in " +
                           fs::absolute("blocked/Dovrin/Paddock").string() + "; it goes to standard error alone.\n"));
+    EXPECT_THAT(errors, HasSubstr("paddock: Paddock has met an unexpected error and must stop.\n"
+                                  "A data file may be missing or damaged, and no log could be written to tell more.\n"
+                                  "It was looked for at:\n" +
+                                  fs::absolute("log.txt").string() + "\n" +
+                                  fs::absolute("blocked/Dovrin/Paddock/log.txt").string() + "\nLMR Exception: "));
+    // With no file, the log goes to standard error, the box's text too.
+    EXPECT_THAT(errors, HasSubstr("Message box: Paddock has met an unexpected error"));
+}
+
+/// An X screen of 256 colours, whose pixels index a palette.
+class PaletteScreenTest : public ProgramTest {
+protected:
+    PaletteScreenTest() : ProgramTest(8) {}
+};
+
+TEST_F(PaletteScreenTest, SaysThatItCannotShowItsPictures) {
+    for (const char* fullScreen : {"1", "0"}) {
+        WriteUserSettings(std::string("'Full Screen' = ") + fullScreen);
+        EXPECT_THAT(
+            Failure("Return", {}, 1),
+            HasSubstr("paddock: Paddock cannot show its pictures on this display, whose colours are a palette of "
+                      "256 or fewer.\nPlease start it on a display of thousands of colours or more.\n"
+                      "its pixels are entries of a palette, and windows are drawn only in pixels of 15 bits or "
+                      "more\n"));
+        EXPECT_THAT(ReadLog(), testing::StartsWith("Message box: Paddock cannot show its pictures"));
+    }
 }
 
 TEST_F(ProgramTest, SaysInOneLineThatThereIsNoDisplay) {

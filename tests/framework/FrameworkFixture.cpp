@@ -130,6 +130,7 @@ std::string TestApplication::LoadString(QxStringId id) const {
         case QxStringId::NotInstalled:
         case QxStringId::InsertDisc:
         case QxStringId::NoDataFiles: return Line("string", static_cast<int>(id), "in", kQxSettingsFileMark);
+        case QxStringId::UnexpectedErrorUnlogged: return Line("string", static_cast<int>(id), "at", kQxLogFileMark);
         default: return Line("string", static_cast<int>(id));
     }
 }

@@ -26,10 +26,10 @@ void Screenshot::Save(const std::filesystem::path& path) const {
         for (const int shift : {16, 8, 0}) file.put(static_cast<char>(pixel >> shift));
 }
 
-VirtualDisplay::VirtualDisplay(int width, int height)
+VirtualDisplay::VirtualDisplay(int width, int height, int depth)
     // The server picks a free number itself, and prints it once it is ready.
     : server_({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
-               std::to_string(width) + "x" + std::to_string(height) + "x24"}),
+               std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth)}),
       connection_(std::make_unique<Connection>()) {
     Eventually([this] { return server_.GetOutput().ends_with('\n') || !server_.IsRunning(); });
     const std::string number = server_.GetOutput();

@@ -31,7 +31,7 @@ class VirtualDisplay {
 public:
     using WindowId = unsigned long;
 
-    explicit VirtualDisplay(int width = 1280, int height = 720);
+    explicit VirtualDisplay(int width = 1280, int height = 720, int depth = 24);
     ~VirtualDisplay();
 
     /// Runs xdotool and answers what it printed: `Xdotool({"mousemove", "10", "20", "click", "1"})`.

@@ -5,7 +5,7 @@
 namespace platform {
 namespace {
 
-class DisplayCategory final : public std::error_category {
+class DisplayCategoryImplementation final : public std::error_category {
 public:
     const char* name() const noexcept override { return "display"; }
 
@@ -22,6 +22,8 @@ public:
             case DisplayError::SurfaceLost: return "the surface is lost";
             case DisplayError::SurfaceBusy: return "the surface is locked";
             case DisplayError::WrongFormat: return "the surface has another pixel format";
+            case DisplayError::PaletteScreen:
+                return "its pixels are entries of a palette, and windows are drawn only in pixels of 15 bits or more";
         }
         return "unknown display error";
     }
@@ -29,9 +31,11 @@ public:
 
 }  // namespace
 
-std::error_code make_error_code(DisplayError error) {
-    static const DisplayCategory category;
-    return {static_cast<int>(error), category};
+const std::error_category& DisplayCategory() {
+    static const DisplayCategoryImplementation category;
+    return category;
 }
+
+std::error_code make_error_code(DisplayError error) { return {static_cast<int>(error), DisplayCategory()}; }
 
 }  // namespace platform

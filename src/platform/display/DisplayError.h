@@ -16,9 +16,13 @@ enum class DisplayError {
     SurfaceLost,
     SurfaceBusy,
     WrongFormat,
+    PaletteScreen,
 };
 
 std::error_code make_error_code(DisplayError error);
+
+/// That of every `DisplayError`.
+const std::error_category& DisplayCategory();
 
 }  // namespace platform
 

@@ -358,6 +358,11 @@ std::error_code OpenHostDisplay(const DisplaySettings& settings) {
     Desktop::Get().SetHost(std::make_unique<SdlHost>(settings.fullScreen));
     // The loop sleeps until the moment that a picture is due, which a wake that waits for the processor would miss.
     AskForPromptWakes();
+    // SDL draws in no palette, and knows no layout of 8-bit pixels that an X screen of 256 colours offers.
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 &&
+        (mode.format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(mode.format)))
+        return DisplayError::PaletteScreen;
     return {};
 }
 

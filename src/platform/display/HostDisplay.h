@@ -18,8 +18,9 @@ struct DisplaySettings {
 /// the screen is shown as large as its proportions allow, sharp and on black, and the calling thread asks to be woken
 /// promptly (`AskForPromptWakes`).
 ///
-/// Prints nothing. `DisplayError::NoHostDisplay` when there is no display, and an error of `Screen::SetDesktop` when
-/// the settings make no sense.
+/// Prints nothing. `DisplayError::NoHostDisplay` when there is no display, and an error of `Screen::SetDesktop` (not a
+/// `DisplayError`) when the settings make no sense. `DisplayError::PaletteScreen` when the display has pixels that no
+/// window can be drawn in; it is open all the same, so that a message box can say so.
 [[nodiscard]] std::error_code OpenHostDisplay(const DisplaySettings& settings = {});
 
 }  // namespace platform

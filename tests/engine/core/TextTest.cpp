@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "engine/core/LumoError.h"
 #include "engine/core/LumoLog.h"
 #include "support/Files.h"
@@ -42,6 +44,33 @@ TEST(LogMessage, CutsLongTextsAndIgnoresWhatItCannotWrite) {
     LogMessage(LumoLogLevel::Plain, "", 0, "", "no\\folder\\log.txt", "lost\n");
     LumoLog("%s", std::string(300, '.').c_str());
     EXPECT_EQ(ReadLog(), std::string(255, '.'));
+}
+
+TEST(LogMessage, WritesATextOfAnyLengthAndCopiesItAsAsked) {
+    const std::string longText(300, '.');
+    testing::internal::CaptureStderr();
+    LumoLogText(longText);
+    LumoLogText("to the file\n", LumoLogCopy::FileOnly);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), longText);
+    EXPECT_EQ(ReadLog(), longText + "to the file\n");
+    EXPECT_THAT(LumoUnwritableLogPaths(), testing::IsEmpty());
+
+    // Without a file, everything goes to the debugger output.
+    std::filesystem::remove("log.txt");
+    LumoSetNoLogFile({"/a/log.txt"});
+    testing::internal::CaptureStderr();
+    LumoLog("%d hens\n", 7);
+    LumoLogText("lost\n", LumoLogCopy::FileOnly);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "7 hens\nlost\n");
+    EXPECT_FALSE(std::filesystem::exists("log.txt"));
+    EXPECT_THAT(LumoUnwritableLogPaths(), testing::ElementsAre("/a/log.txt"));
+
+    std::filesystem::create_directory("logs");
+    LumoSetLogFolder("logs");
+    LumoLog("found\n");
+    EXPECT_EQ(ReadText("logs/log.txt"), "found\n");
+    EXPECT_THAT(LumoUnwritableLogPaths(), testing::IsEmpty());
+    LumoSetLogFolder({});
 }
 
 }  // namespace

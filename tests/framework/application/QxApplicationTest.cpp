@@ -1,3 +1,4 @@
+#include "engine/core/LumoLog.h"
 #include "engine/graphics/screen/LumoWinScreenDevice.h"
 #include "engine/window/LumoWinDisplay.h"
 #include "framework/FrameworkFixture.h"
@@ -160,6 +161,33 @@ TEST_F(QxApplicationTest, AsksForTheDiscUntilItIsThereOrTheUserGivesUp) {
     // There is no scene yet to fade out.
     App().Quit();
     EXPECT_TRUE(App().IsQuitting());
+}
+
+TEST_F(QxApplicationTest, EveryBoxIsInTheLogBeforeItShows) {
+    Set("CD Path", "cd");
+    Set("HD Path", "nowhere");
+    App();
+    std::filesystem::remove("log.txt");
+    std::vector<std::string> logged;
+    platform::AnswerMessageBoxes([&](const platform::MessageBox&) {
+        logged.push_back(ReadLog());
+        std::filesystem::remove("log.txt");
+        return platform::MessageBoxAnswer::Cancel;
+    });
+    App().CheckCD();
+    App().CheckHD(std::vector<std::string>{"yard.lmr"});
+    App().TellError("LMR Exception: Null (0). File: a.cpp. Line: 1.");
+    // Where no log file can be begun, the box says where one was looked for.
+    LumoSetNoLogFile({"/a/log.txt", "/b/log.txt"});
+    App().TellError("LMR Exception: Null (0). File: a.cpp. Line: 2.");
+    LumoSetLogFolder({});
+
+    EXPECT_THAT(logged, ElementsAre("Message box: string 4 in " + UserFile() + "\nNot found: cd/common.lmr\n",
+                                    "Message box: string 9 in " + UserFile() + "\nNot found: nowhere/\n",
+                                    // The report is logged by the code that catches it.
+                                    "Message box: string 6\n", ""));
+    EXPECT_EQ(BoxTexts().back(), "string 10 at /a/log.txt\n/b/log.txt");
+    EXPECT_EQ(App().GetFailure(), "string 4 in " + UserFile() + "\nNot found: cd/common.lmr");
 }
 
 TEST_F(QxApplicationTest, FindsADataFileInTheHDFolderOrSaysWhyItCannot) {

@@ -13,6 +13,7 @@
 #include "platform/system/File.h"
 #include "platform/system/Process.h"
 #include "platform/system/ProcessWide.h"
+#include "platform/system/ShownText.h"
 #include "support/Files.h"
 
 namespace platform {
@@ -117,6 +118,21 @@ TEST(File, NamesAreFoundInAnyCaseAndWithBackslashes) {
         {std::string("SMK\0/x", 6), ""},
     };
     for (const auto& [name, path] : cases) EXPECT_EQ(ResolvePath(name), path) << name;
+}
+
+TEST(File, AShownPathOrValueIsCutToAReadableLength) {
+    const std::string kept(160, 'a');
+    // "é" takes two bytes in UTF-8, and the limit falls between them.
+    const std::string accented = std::string(159, 'a') + "\xC3\xA9" + "z";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {kept, kept},
+        {kept + "b", kept + "... (161 bytes, cut)"},
+        {std::string(10 << 20, 'a'), kept + "... (10485760 bytes, cut)"},
+        {accented, std::string(159, 'a') + "... (162 bytes, cut)"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(ShownText(text), shown) << text.size();
+    EXPECT_EQ(ShownPath(std::string(200, 'p')), std::string(160, 'p') + "... (200 bytes, cut)");
 }
 
 TEST(File, AFileOpenedAgainMovesAndClosesOnItsOwn) {
