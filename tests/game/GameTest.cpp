@@ -112,11 +112,34 @@ TEST_F(GameTest, SkippingTheIntroDoesNotClick) {
     EXPECT_LE(skip.LargestStep(), ownStep);
 }
 
-TEST_F(GameTest, WithoutItsMovieTheIntroLeadsStraightOn) {
-    std::filesystem::remove("sample/cd/smk/Intro.smk");
-    Start();
-    RunFor(10);
-    EXPECT_EQ(Scene(), "yard");
+TEST_F(GameTest, WithoutAMovieThatPlaysTheIntroLeadsStraightOnAndSaysWhy) {
+    const Bytes movie = ReadFile("sample/cd/smk/Intro.smk");
+    const auto damaged = [&](size_t at, std::initializer_list<uint8_t> bytes) {
+        Bytes copy = movie;
+        std::ranges::copy(bytes, copy.begin() + at);
+        return copy;
+    };
+    const std::string unplayable = "Error: movie sample/cd/smk/Intro.smk cannot be played: ";
+    const std::pair<std::optional<Bytes>, std::string> cases[] = {
+        {std::nullopt, "Error loading movie smk/Intro.smk: couldn't find!\n"},
+        {Bytes(movie.begin(), movie.begin() + 5000),
+         unplayable + "the file is shorter than its header and frame table say.\n"},
+        // The size of the trees, and the signature.
+        {damaged(52, {0xFF, 0xFF, 0xFF, 0}), unplayable + "the file is shorter than its header and frame table say.\n"},
+        {damaged(0, {'S', 'M', 'K', '1'}), "Error getting Smacker info for movie smk/Intro.smk!\n"},
+    };
+    for (const auto& [bytes, logged] : cases) {
+        SCOPED_TRACE(logged);
+        std::filesystem::remove("sample/cd/smk/Intro.smk");
+        if (bytes) WriteFile("sample/cd/smk/Intro.smk", *bytes);
+        std::filesystem::remove("log.txt");
+        Start();
+        RunFor(10);
+        EXPECT_EQ(Scene(), "yard");
+        EXPECT_THAT(ReadLog(), testing::StartsWith(logged));
+        game.reset();
+        platform::ShutDown();
+    }
 }
 
 TEST_F(GameTest, EachFigureAnswersAPressAndCalmsDownAgain) {

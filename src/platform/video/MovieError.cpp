@@ -12,7 +12,7 @@ public:
     std::string message(int error) const override {
         switch (static_cast<MovieError>(error)) {
             case MovieError::BadHeader: return "its header is damaged";
-            case MovieError::Truncated: return "the file ends before the frames that its header counts";
+            case MovieError::Truncated: return "the file is shorter than its header and frame table say";
             case MovieError::BadLayout: return "its frames cannot be told apart";
             case MovieError::BadTables: return "the tables that its pictures are decoded with are damaged";
         }

@@ -188,7 +188,7 @@ TEST_F(MovieTest, LogsWhyAFileCannotBeOpened) {
         {"1", "Error getting Smacker info for movie 1!\n"},
         {"a", "Error loading movie a: NULL GfxWorld\n"},
         {"cut.smk",
-         "Error: movie hd/cut.smk cannot be played: the file ends before the frames that its header counts.\n"},
+         "Error: movie hd/cut.smk cannot be played: the file is shorter than its header and frame table say.\n"},
     };
     for (const auto& [name, message] : cases) {
         std::filesystem::remove("log.txt");
