@@ -106,4 +106,4 @@ void Selvar::TellBadDisplay(std::string_view complaint) {
     TellFailure(QxStringId::NoDisplayMode, complaint, {}, QxDetail::InTheBox);
 }
 
-void Selvar::TellPaletteScreen(std::string_view reason) { TellFailure(QxStringId::PaletteScreen, reason); }
+void Selvar::TellUnusableScreen(std::string_view reason) { TellFailure(QxStringId::UnusableScreen, reason); }

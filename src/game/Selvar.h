@@ -27,5 +27,5 @@ public:
     /// Tells the user, in the box of a display mode that cannot be had, that the desktop's settings are wrong, and how.
     void TellBadDisplay(std::string_view complaint);
     /// Tells the user that the display cannot show the game, and why.
-    void TellPaletteScreen(std::string_view reason);
+    void TellUnusableScreen(std::string_view reason);
 };

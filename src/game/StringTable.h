@@ -30,9 +30,9 @@ constexpr std::string_view StringTableEntry(QxStringId id) {
         case QxStringId::NoDataFiles:
             return "Paddock cannot find its data files in its HD folder.\n"
                    "Please correct \"HD Path\" in the file {file}.";
-        case QxStringId::PaletteScreen:
-            return "Paddock cannot show its pictures on this display, whose colours are a palette of 256 or fewer.\n"
-                   "Please start it on a display of thousands of colours or more.";
+        case QxStringId::UnusableScreen:
+            return "Paddock cannot show its pictures on this display, whose colours are too few or cannot be chosen.\n"
+                   "Please start it on a display of 256 colours or more.";
         default: return {};
     }
 }

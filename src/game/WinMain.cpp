@@ -94,8 +94,8 @@ int Play(Selvar& application) {
         display.desktop = {};
         error = platform::OpenHostDisplay(display);
     }
-    if (error == platform::DisplayError::PaletteScreen) {
-        application.TellPaletteScreen(error.message());
+    if (error == platform::DisplayError::UnusableScreen) {
+        application.TellUnusableScreen(error.message());
         return Fail(application.GetFailure());
     }
     if (error) return LogAndFail("cannot open the display: " + error.message());

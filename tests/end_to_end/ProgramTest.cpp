@@ -352,17 +352,16 @@ protected:
     PaletteScreenTest() : ProgramTest(8) {}
 };
 
-TEST_F(PaletteScreenTest, SaysThatItCannotShowItsPictures) {
-    for (const char* fullScreen : {"1", "0"}) {
-        WriteUserSettings(std::string("'Full Screen' = ") + fullScreen);
-        EXPECT_THAT(
-            Failure("Return", {}, 1),
-            HasSubstr("paddock: Paddock cannot show its pictures on this display, whose colours are a palette of "
-                      "256 or fewer.\nPlease start it on a display of thousands of colours or more.\n"
-                      "its pixels are entries of a palette, and windows are drawn only in pixels of 15 bits or "
-                      "more\n"));
-        EXPECT_THAT(ReadLog(), testing::StartsWith("Message box: Paddock cannot show its pictures"));
-    }
+TEST_F(PaletteScreenTest, ShowsTheGameInItsOwnColours) {
+    ChildProcess program = Start({"-node", "yard"});
+    const VirtualDisplay::WindowId window = display.WaitForWindow("Paddock");
+    display.Focus(window);
+    EXPECT_TRUE(WaitFor(ShowsYard)) << program.GetErrors();
+    // The colours are the palette's own, not those of a cube with four steps of blue.
+    const Screenshot shot = display.TakeScreenshot();
+    EXPECT_TRUE(std::ranges::any_of(shot.pixels, [](uint32_t pixel) { return (pixel & 0xFF) % 85 != 0; }));
+    display.Close(window);
+    EXPECT_EQ(program.WaitForExit(), 0) << program.GetErrors();
 }
 
 TEST_F(ProgramTest, SaysInOneLineThatThereIsNoDisplay) {

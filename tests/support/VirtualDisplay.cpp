@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <span>
@@ -125,5 +126,18 @@ Screenshot VirtualDisplay::TakeScreenshot() const {
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) shot.pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
     XDestroyImage(image);
+    // A screen of 256 colours shows its pixels through the colormap that is installed.
+    if (DefaultDepth(display, 0) == 8) {
+        int count = 0;
+        Colormap* installed = XListInstalledColormaps(display, DefaultRootWindow(display), &count);
+        std::array<XColor, 256> colors{};
+        for (size_t i = 0; i < colors.size(); ++i) colors[i].pixel = i;
+        if (count > 0) XQueryColors(display, installed[0], colors.data(), static_cast<int>(colors.size()));
+        XFree(installed);
+        for (uint32_t& pixel : shot.pixels) {
+            const XColor& color = colors[pixel & 0xFF];
+            pixel = (color.red >> 8) << 16 | (color.green >> 8) << 8 | color.blue >> 8;
+        }
+    }
     return shot;
 }

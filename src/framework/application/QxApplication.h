@@ -55,7 +55,7 @@ enum class QxStringId {
     EngineError = 8,
     NoDataFiles = 9,
     UnexpectedErrorUnlogged = 10,  ///< In place of `UnexpectedError` where no log file could be written.
-    PaletteScreen = 11,            ///< The display has too few colours for a window.
+    UnusableScreen = 11,           ///< The display has pixels that no window can be drawn in.
 };
 
 /// Where a failure's detail goes: always to the log and to standard error, and in some cases into the box as well.

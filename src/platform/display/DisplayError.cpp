@@ -22,8 +22,8 @@ public:
             case DisplayError::SurfaceLost: return "the surface is lost";
             case DisplayError::SurfaceBusy: return "the surface is locked";
             case DisplayError::WrongFormat: return "the surface has another pixel format";
-            case DisplayError::PaletteScreen:
-                return "its pixels are entries of a palette, and windows are drawn only in pixels of 15 bits or more";
+            case DisplayError::UnusableScreen:
+                return "its pixels have neither 15 bits or more nor a palette of 256 colours that can be chosen";
         }
         return "unknown display error";
     }

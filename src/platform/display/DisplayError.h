@@ -16,7 +16,7 @@ enum class DisplayError {
     SurfaceLost,
     SurfaceBusy,
     WrongFormat,
-    PaletteScreen,
+    UnusableScreen,
 };
 
 std::error_code make_error_code(DisplayError error);

@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/display/Desktop.h"
 #include "platform/display/DisplayError.h"
@@ -26,6 +28,7 @@
 // Last, since their macros would rename what the headers above declare.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace platform {
 namespace {
@@ -142,8 +145,10 @@ public:
     }
 
     void CloseWindow() override {
-        x11_ = nullptr;
+        Display* x11 = std::exchange(x11_, nullptr);
         window_.reset();
+        if (colormap_ != 0) XFreeColormap(x11, std::exchange(colormap_, 0));
+        presenter_.WriteIndices(false);
     }
 
     void RaiseWindow() override {
@@ -179,12 +184,17 @@ public:
         SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
         SDL_Surface* canvas = surface ? CanvasFor(*surface) : nullptr;
         if (!canvas) return;
+        if (colormap_ != 0) StoreColormap(frame);
+
         const int stride = canvas->pitch / static_cast<int>(sizeof(std::uint32_t));
         const Rect written = presenter_.Update(
             frame, changed, {static_cast<std::uint32_t*>(canvas->pixels), canvas->w, canvas->h, stride});
         if (written.IsEmpty()) return;
         SDL_Rect area{written.left, written.top, written.GetWidth(), written.GetHeight()};
-        if (canvas != surface) SDL_BlitSurface(canvas, &area, surface, &area);
+        if (colormap_ != 0)
+            WriteColormapIndices(*canvas, *surface, written, IsIndexed(frame.GetFormat()));
+        else if (canvas != surface)
+            SDL_BlitSurface(canvas, &area, surface, &area);
         SDL_UpdateWindowSurfaceRects(window_.get(), &area, 1);
     }
 
@@ -216,7 +226,10 @@ public:
         int pressed = -1;
         const bool focused = SDL_GetKeyboardFocus() != nullptr;
         const BoxesEndWithProgram ending;
+        // The box is drawn in the screen's own colours.
+        if (colormap_ != 0) XUninstallColormap(x11_, colormap_);
         const bool shown = SDL_ShowMessageBox(&data, &pressed) == 0;
+        if (colormap_ != 0) XInstallColormap(x11_, colormap_);
         if (focused) RaiseWindow();
         if (!shown || pressed < 0) return std::nullopt;
         return static_cast<MessageBoxAnswer>(pressed);
@@ -240,9 +253,72 @@ private:
         window_.reset(SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags));
         SDL_SysWMinfo system;
         SDL_VERSION(&system.version);
-        if (window_ && SDL_GetWindowWMInfo(window_.get(), &system) && system.subsystem == SDL_SYSWM_X11)
+        if (window_ && SDL_GetWindowWMInfo(window_.get(), &system) && system.subsystem == SDL_SYSWM_X11) {
             x11_ = system.info.x11.display;
+            TakeColormap(system.info.x11.window);
+        }
         ShowAllAgain();
+    }
+
+    /// On a screen whose 256 colours are the programs' choice (a PseudoColor visual, see `PreferPaletteVisual`), SDL
+    /// gives the window an empty colormap and its surface a palette of white. The window gets a colormap of its own
+    /// instead, which holds the frame's colours, and its pixels are the frame's indices; so fades change only the
+    /// colormap, as they change the palette of such a screen.
+    void TakeColormap(::Window window) {
+        XWindowAttributes attributes;
+        SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+        if (!surface || surface->format->format != SDL_PIXELFORMAT_INDEX8 ||
+            !XGetWindowAttributes(x11_, window, &attributes) || attributes.visual->c_class != PseudoColor)
+            return;
+        colormap_ = XCreateColormap(x11_, window, attributes.visual, AllocAll);
+        XSetWindowColormap(x11_, window, colormap_);
+        // A window manager installs the colormap of the window in front; without one, nobody else would.
+        XInstallColormap(x11_, colormap_);
+        storedColors_.reset();
+        presenter_.WriteIndices(true);
+    }
+
+    /// An indexed frame's own colours, or for any other the 3-3-2 cube of `WriteColormapIndices`.
+    void StoreColormap(const Bitmap& frame) {
+        std::array<Color, kMaxPaletteSize> colors{};
+        const std::span<const Color> table = frame.GetColorTable();
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            constexpr std::size_t kMost3 = 7, kMost2 = 3, kFull = 255;
+            if (IsIndexed(frame.GetFormat()))
+                colors[i] = i < table.size() ? table[i] : kBlack;
+            else
+                colors[i] = {static_cast<std::uint8_t>((i >> 5) * kFull / kMost3),
+                             static_cast<std::uint8_t>((i >> 2 & kMost3) * kFull / kMost3),
+                             static_cast<std::uint8_t>((i & kMost2) * kFull / kMost2)};
+        }
+        if (storedColors_ && SameColors(*storedColors_, colors)) return;
+        storedColors_ = colors;
+        std::array<XColor, kMaxPaletteSize> entries{};
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            constexpr unsigned kByteToX = 257;
+            entries[i].pixel = i;
+            entries[i].red = static_cast<unsigned short>(colors[i].red * kByteToX);
+            entries[i].green = static_cast<unsigned short>(colors[i].green * kByteToX);
+            entries[i].blue = static_cast<unsigned short>(colors[i].blue * kByteToX);
+            entries[i].flags = DoRed | DoGreen | DoBlue;
+        }
+        XStoreColors(x11_, colormap_, entries.data(), static_cast<int>(entries.size()));
+        // New colours alone draw nothing, so nothing else would send them.
+        XFlush(x11_);
+    }
+
+    /// The presenter's pixels, as the window's bytes: indices as they are, colours as the nearest of the 3-3-2 cube.
+    static void WriteColormapIndices(const SDL_Surface& canvas, SDL_Surface& surface, const Rect& area, bool indices) {
+        const auto cubeIndex = [](std::uint32_t rgb) {
+            return static_cast<std::uint8_t>((rgb >> 16 & 0xE0) | (rgb >> 11 & 0x1C) | (rgb >> 6 & 0x03));
+        };
+        for (int y = area.top; y < area.bottom; ++y) {
+            const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(canvas.pixels) +
+                                                                      std::ptrdiff_t{y} * canvas.pitch);
+            auto* to = static_cast<std::uint8_t*>(surface.pixels) + std::ptrdiff_t{y} * surface.pitch;
+            for (int x = area.left; x < area.right; ++x)
+                to[x] = indices ? static_cast<std::uint8_t>(from[x]) : cubeIndex(from[x]);
+        }
     }
 
     void SetIcon(const Icon& icon) {
@@ -314,6 +390,8 @@ private:
     bool fullScreen_;
     SdlPointer<SDL_Window> window_;
     Display* x11_ = nullptr;  ///< SDL's connection, where the window is on X.
+    Colormap colormap_ = 0;   ///< The window's own, on a PseudoColor screen.
+    std::optional<std::array<Color, kMaxPaletteSize>> storedColors_;
     SdlPointer<SDL_Surface> canvas_;
     Presenter presenter_;
 };
@@ -331,6 +409,20 @@ void NameMessageBus() {
     const char* folder = std::getenv("XDG_RUNTIME_DIR");
     const std::string address = folder ? std::string("unix:path=") + folder + "/bus" : "disabled:";
     setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 0);
+}
+
+/// SDL opens an X screen of 256 colours on one of its visuals that have a fixed layout of 8-bit pixels, which it cannot
+/// draw in. Its windows can have the palette visual (PseudoColor), if the screen offers one: false if not.
+bool PreferPaletteVisual() {
+    constexpr int kIndexedDepth = 8;
+    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XVisualInfo visual;
+    const bool found = XMatchVisualInfo(display, DefaultScreen(display), kIndexedDepth, PseudoColor, &visual) != 0;
+    XCloseDisplay(display);
+    if (found) SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual.visualid).c_str());
+    return found;
 }
 
 }  // namespace
@@ -358,11 +450,11 @@ std::error_code OpenHostDisplay(const DisplaySettings& settings) {
     Desktop::Get().SetHost(std::make_unique<SdlHost>(settings.fullScreen));
     // The loop sleeps until the moment that a picture is due, which a wake that waits for the processor would miss.
     AskForPromptWakes();
-    // SDL draws in no palette, and knows no layout of 8-bit pixels that an X screen of 256 colours offers.
+    // SDL knows no layout of the 8-bit pixels that an X screen of 256 colours offers beside its palette.
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 &&
-        (mode.format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(mode.format)))
-        return DisplayError::PaletteScreen;
+        (mode.format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(mode.format)) && !PreferPaletteVisual())
+        return DisplayError::UnusableScreen;
     return {};
 }
 

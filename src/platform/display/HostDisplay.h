@@ -19,8 +19,8 @@ struct DisplaySettings {
 /// promptly (`AskForPromptWakes`).
 ///
 /// Prints nothing. `DisplayError::NoHostDisplay` when there is no display, and an error of `Screen::SetDesktop` (not a
-/// `DisplayError`) when the settings make no sense. `DisplayError::PaletteScreen` when the display has pixels that no
-/// window can be drawn in; it is open all the same, so that a message box can say so.
+/// `DisplayError`) when the settings make no sense. `DisplayError::UnusableScreen` when the display has pixels that
+/// no window can be drawn in; it is open all the same, so that a message box can say so.
 [[nodiscard]] std::error_code OpenHostDisplay(const DisplaySettings& settings = {});
 
 }  // namespace platform

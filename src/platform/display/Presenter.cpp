@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace platform {
 namespace {
@@ -86,8 +87,12 @@ void Presenter::LayOut(const Layout& layout) {
 bool Presenter::TakeColors(const Bitmap& frame) {
     std::array<std::uint32_t, kMaxPaletteSize> colors{};
     const auto table = frame.GetColorTable();
-    std::transform(table.begin(), table.end(), colors.begin(),
-                   [](Color color) { return PackColor(PixelFormat::Rgb32, color); });
+    if (writesIndices_ && IsIndexed(frame.GetFormat())) {
+        std::iota(colors.begin(), colors.end(), 0);
+    } else {
+        std::transform(table.begin(), table.end(), colors.begin(),
+                       [](Color color) { return PackColor(PixelFormat::Rgb32, color); });
+    }
     if (colors == colors_) return false;
     colors_ = colors;
     return true;

@@ -31,6 +31,13 @@ public:
     /// Makes the next update write the whole target.
     void Forget() { layout_ = {}; }
 
+    /// With this set, a pixel of an indexed frame is written as its index, for a target whose colour table is the
+    /// frame's: new colours alone then write nothing. Pixels of other frames are written as colours all the same.
+    void WriteIndices(bool indices) {
+        writesIndices_ = indices;
+        Forget();
+    }
+
     /// The frame's pixel that shows at a point of the target; for a point on the border, the nearest.
     Point ToFrame(Point point) const;
 
@@ -52,6 +59,7 @@ private:
     void ConvertRow(const Bitmap& frame, int y, int left, int right);
     Rect Draw(const Bitmap& frame, const Rect& area, const PresentTarget& target);
 
+    bool writesIndices_ = false;
     Layout layout_;
     Rect picture_;              ///< Where the frame shows in the target.
     std::vector<int> columns_;  ///< The frame's column for each column of the picture.

@@ -90,6 +90,36 @@ TEST(Presenter, WritesOnlyWhatLooksDifferent) {
     EXPECT_EQ(update(), (Rect{0, 0, 100, 60}));
 }
 
+TEST(Presenter, WritesIndicesForATargetWithTheFramesColours) {
+    Bitmap frame;
+    ASSERT_FALSE(frame.Allocate(4, 2, PixelFormat::Indexed8));
+    std::vector<Color> colors(256, kBlack);
+    colors[7] = {10, 20, 30};
+    frame.SetColorTable(colors);
+    frame.Fill({1, 0, 3, 1}, 7);
+    Canvas canvas(4, 2);
+    Presenter presenter;
+    presenter.WriteIndices(true);
+    const auto update = [&] { return presenter.Update(frame, frame.GetBounds(), canvas.Target()); };
+    EXPECT_EQ(update(), (Rect{0, 0, 4, 2}));
+    EXPECT_EQ(canvas.pixels, (std::vector<std::uint32_t>{0, 7, 7, 0, kUntouched, kUntouched, kUntouched,  //
+                                                         0, 0, 0, 0, kUntouched, kUntouched, kUntouched}));
+    // The target's colour table changes with the frame's, so its pixels stay.
+    colors[7] = {40, 50, 60};
+    frame.SetColorTable(colors);
+    EXPECT_TRUE(update().IsEmpty());
+
+    presenter.WriteIndices(false);
+    EXPECT_EQ(update(), (Rect{0, 0, 4, 2}));
+    EXPECT_EQ(canvas.At(1, 0), 0x28323CU);
+    // A frame without a colour table is written in colours all the same.
+    presenter.WriteIndices(true);
+    ASSERT_FALSE(frame.Allocate(4, 2, PixelFormat::Rgb32));
+    frame.Fill({0, 0, 1, 1}, 0x123456);
+    update();
+    EXPECT_EQ(canvas.At(0, 0), 0x123456U);
+}
+
 TEST(Presenter, ThePointerMapsBothWaysAndStaysOnThePicture) {
     Bitmap frame;
     ASSERT_FALSE(frame.Allocate(640, 480, PixelFormat::Indexed8));
