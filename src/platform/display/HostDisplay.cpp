@@ -278,7 +278,7 @@ private:
         presenter_.WriteIndices(true);
     }
 
-    /// An indexed frame's own colours, or for any other the 3-3-2 cube of `WriteColormapIndices`.
+    /// An indexed frame's own colours, or for any other the cube of 3, 3 and 2 bits that `WriteColormapIndices` uses.
     void StoreColormap(const Bitmap& frame) {
         std::array<Color, kMaxPaletteSize> colors{};
         const std::span<const Color> table = frame.GetColorTable();
@@ -307,7 +307,7 @@ private:
         XFlush(x11_);
     }
 
-    /// The presenter's pixels, as the window's bytes: indices as they are, colours as the nearest of the 3-3-2 cube.
+    /// The presenter's pixels, as the window's bytes: indices as they are, colours by the high bits of each channel.
     static void WriteColormapIndices(const SDL_Surface& canvas, SDL_Surface& surface, const Rect& area, bool indices) {
         const auto cubeIndex = [](std::uint32_t rgb) {
             return static_cast<std::uint8_t>((rgb >> 16 & 0xE0) | (rgb >> 11 & 0x1C) | (rgb >> 6 & 0x03));
