@@ -106,7 +106,8 @@ void Mixer::FollowClock() {
 
     if (!recording_) {
         // Nobody listens, so only the time counts.
-        for (Voice* voice : voices_) voice->Advance(frames, outputRate_);
+        for (auto voice = voices_.begin(); voice != voices_.end(); ++voice)
+            if (Voice* next = (*voice)->Advance(frames, outputRate_)) TurnToNext(voice, *next);
         for (Voice::FadeOut& fadeOut : fadeOuts_)
             fadeOut.played += std::min<uint64_t>(frames, fadeOut.length - fadeOut.played);
         RetireFadeOuts();
@@ -130,7 +131,9 @@ void Mixer::Mix(std::span<StereoFrame> output) {
             masterGains[i] = masterGain_.Gain();
         }
         std::array<Voice::Sum, kBlockFrames> sums;
-        for (Voice* voice : voices_) voice->AddTo({sums.data(), count}, {masterGains.data(), count}, outputRate_);
+        for (auto voice = voices_.begin(); voice != voices_.end(); ++voice)
+            if (Voice* next = (*voice)->AddTo({sums.data(), count}, {masterGains.data(), count}, outputRate_))
+                TurnToNext(voice, *next);
         for (Voice::FadeOut& fadeOut : fadeOuts_) {
             const bool follows = fadeOut.level == Voice::Level::UnderMasterVolume;
             for (size_t i = 0; i < count && !fadeOut.IsOver(); ++i) {
@@ -144,6 +147,11 @@ void Mixer::Mix(std::span<StereoFrame> output) {
         for (size_t i = 0; i < count; ++i) output[done + i] = {Saturate(sums[i].left), Saturate(sums[i].right)};
     }
     if (recording_) recording_->insert(recording_->end(), output.begin(), output.end());
+}
+
+void Mixer::TurnToNext(std::list<Voice*>::iterator voice, Voice& next) {
+    // Wherever the follower stood, it has not played this stretch yet: it comes right after the voice that it follows.
+    voices_.splice(std::next(voice), voices_, next.listed_);
 }
 
 void Mixer::RetireFadeOuts() {

@@ -73,6 +73,8 @@ private:
     void FollowClock();
     void Mix(std::span<StereoFrame> output);
     uint32_t RampFrames() const { return outputRate_ * kRampMilliseconds / 1000; }
+    /// Has the voice that took over from `voice` play next in the present stretch.
+    void TurnToNext(std::list<Voice*>::iterator voice, Voice& next);
     /// Keeps the storage of the fade-outs that are over for the next cuts.
     void RetireFadeOuts();
 

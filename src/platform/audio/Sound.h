@@ -30,6 +30,13 @@ public:
     /// Ends the sound as running out does: it is rewound, and its loop count is 1 again.
     void Stop() { voice_.Stop(); }
 
+    /// Has this sound, which waits with its volume, pan, position and loop count set, start at the frame after the last
+    /// one of `previous` when that runs out: what `Voice::Follow` does.
+    void Follow(Sound& previous) { voice_.Follow(previous.voice_); }
+    void Unfollow() { voice_.Unfollow(); }
+    /// Whether the sound was started by the end of the one that it followed, and has not been played or stopped since.
+    bool TookOver() const { return voice_.TookOver(); }
+
     /// 0 to `kMaxVolume`, linear; other values are clamped. At first the top.
     int Volume() const { return volume_; }
     void SetVolume(int volume);

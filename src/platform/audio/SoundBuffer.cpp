@@ -1,6 +1,7 @@
 #include "platform/audio/SoundBuffer.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/audio/MemorySource.h"
 #include "platform/audio/SoundError.h"
@@ -24,6 +25,11 @@ std::unique_ptr<SoundBuffer> SoundBuffer::Duplicate() const {
 void SoundBuffer::Play(bool loop) {
     voice_.SetLoopCount(loop ? kLoopForever : 1);
     voice_.Play();
+}
+
+void SoundBuffer::PlayAfter(SoundBuffer& previous, bool loop, std::weak_ptr<void> keeper) {
+    voice_.SetLoopCount(loop ? kLoopForever : 1);
+    voice_.Follow(previous.voice_, std::move(keeper));
 }
 
 std::error_code SoundBuffer::SetVolume(int volume) {

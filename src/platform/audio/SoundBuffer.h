@@ -29,6 +29,11 @@ public:
     std::unique_ptr<SoundBuffer> Duplicate() const;
 
     void Play(bool loop);
+    /// Has this buffer start at the frame after the last one of `previous` when that runs out, unless `keeper` has
+    /// expired by then: what `Voice::Follow` does.
+    void PlayAfter(SoundBuffer& previous, bool loop, std::weak_ptr<void> keeper);
+    /// Whether the buffer was started by the end of the one that it followed, and has not been played or stopped since.
+    bool TookOver() const { return voice_.TookOver(); }
     void Stop() { voice_.Stop(); }
     bool IsPlaying() const { return voice_.GetStatus() == Voice::Status::Playing; }
 

@@ -1,6 +1,8 @@
 #include "platform/audio/Voice.h"
 
 #include <algorithm>
+#include <cassert>
+#include <utility>
 
 #include "platform/audio/Mixer.h"
 
@@ -17,14 +19,17 @@ Voice::Voice(std::shared_ptr<SampleSource> source, Level level)
       frameCount_(source_->FrameCount()),
       level_(level),
       frequency_(source_->SampleRate()) {
-    auto lock = mixer_->Lock();
-    mixer_->voices_.splice(mixer_->voices_.end(), entry_);
-    RenewSpare(lock);
+    {
+        const auto lock = mixer_->Lock();
+        mixer_->voices_.splice(mixer_->voices_.end(), entry_);
+    }
+    RenewSpare();
 }
 
 Voice::~Voice() {
     const auto lock = mixer_->Lock();
     CutShort();
+    Unlink();
     // Back into the voice, to be freed once the mixer is let go.
     entry_.splice(entry_.end(), mixer_->voices_, listed_);
 }
@@ -36,27 +41,29 @@ Voice::Status Voice::GetStatus() const {
 
 void Voice::Play() {
     const auto lock = mixer_->Lock();
-    if (status_ == Status::Playing) return;
-    isHeard_ = false;
-    status_ = Status::Playing;
-    if (WrapAround(place_))
-        StartGains();
-    else
-        Finish();
+    tookOver_ = false;
+    UnlinkPrevious();
+    if (status_ != Status::Playing) Start();
 }
 
 void Voice::Pause() {
-    auto lock = mixer_->Lock();
-    CutShort();
-    if (status_ == Status::Playing) status_ = Status::Paused;
-    RenewSpare(lock);
+    {
+        const auto lock = mixer_->Lock();
+        CutShort();
+        if (status_ == Status::Playing) status_ = Status::Paused;
+    }
+    RenewSpare();
 }
 
 void Voice::Stop() {
-    auto lock = mixer_->Lock();
-    CutShort();
-    Finish();
-    RenewSpare(lock);
+    {
+        const auto lock = mixer_->Lock();
+        CutShort();
+        Finish();
+        Unlink();
+        tookOver_ = false;
+    }
+    RenewSpare();
 }
 
 int Voice::LoopCount() const {
@@ -81,18 +88,15 @@ std::optional<uint64_t> Voice::FramesLeft() const {
 }
 
 void Voice::SetPosition(uint64_t frame) {
-    auto lock = mixer_->Lock();
-    // What was heard fades out while the new place fades in.
-    CutShort();
-    place_.frame = std::min(frame, frameCount_);
-    place_.phase = 0;
-    if (status_ == Status::Playing) {
-        if (WrapAround(place_))
-            StartGains();
-        else
-            Finish();
+    {
+        const auto lock = mixer_->Lock();
+        // What was heard fades out while the new place fades in.
+        CutShort();
+        place_.frame = std::min(frame, frameCount_);
+        place_.phase = 0;
+        if (status_ == Status::Playing) Start();
     }
-    RenewSpare(lock);
+    RenewSpare();
 }
 
 void Voice::SetFrequency(uint32_t frequency) {
@@ -112,26 +116,75 @@ void Voice::SetGain(float left, float right) {
     }
 }
 
-void Voice::AddTo(std::span<Sum> sums, std::span<const float> masterGains, uint32_t outputRate) {
-    if (status_ != Status::Playing) return;
-    isHeard_ = true;
-    const bool follows = level_ == Level::UnderMasterVolume;
-    if (!Render(place_, gains_, sums, outputRate, [&](size_t i) { return follows ? masterGains[i] : 1.0F; })) Finish();
+void Voice::Follow(Voice& previous, std::optional<std::weak_ptr<void>> keeper) {
+    assert(&previous != this);
+    const auto lock = mixer_->Lock();
+    UnlinkPrevious();
+    if (previous.next_) previous.next_->previous_ = nullptr;
+    previous.next_ = this;
+    previous_ = &previous;
+    tookOver_ = false;
+    // The keeper that was given before goes with the argument, once the lock is let go.
+    keeper_.swap(keeper);
 }
 
-void Voice::Advance(uint64_t outputFrames, uint32_t outputRate) {
-    if (status_ != Status::Playing || outputFrames == 0) return;
+void Voice::Unfollow() {
+    const auto lock = mixer_->Lock();
+    UnlinkPrevious();
+}
+
+bool Voice::TookOver() const {
+    const auto lock = mixer_->Lock();
+    return tookOver_;
+}
+
+Voice* Voice::AddTo(std::span<Sum> sums, std::span<const float> masterGains, uint32_t outputRate) {
+    const size_t joinsAt = std::exchange(joinsAt_, 0);
+    if (status_ != Status::Playing || joinsAt == sums.size()) return nullptr;
     isHeard_ = true;
-    gains_.Take(outputFrames);
-    if (!Move(place_, outputFrames, outputRate)) Finish();
+    const bool follows = level_ == Level::UnderMasterVolume;
+    const std::optional<size_t> played = Render(place_, gains_, sums.subspan(joinsAt), outputRate,
+                                                [&](size_t i) { return follows ? masterGains[joinsAt + i] : 1.0F; });
+    if (!played) return nullptr;
+    Finish();
+    return HandOver(joinsAt + *played);
+}
+
+Voice* Voice::Advance(uint64_t outputFrames, uint32_t outputRate) {
+    const uint64_t joinsAt = std::exchange(joinsAt_, 0);
+    if (status_ != Status::Playing || outputFrames == joinsAt) return nullptr;
+    isHeard_ = true;
+    gains_.Take(outputFrames - joinsAt);
+    const Place from = place_;
+    if (Move(place_, outputFrames - joinsAt, outputRate)) return nullptr;
+    Finish();
+    return HandOver(joinsAt + OutputFramesLeft(from, outputRate));
+}
+
+Voice* Voice::HandOver(uint64_t played) {
+    for (Voice* voice = this; voice->next_;) {
+        Voice& next = *std::exchange(voice->next_, nullptr);
+        next.previous_ = nullptr;
+        if (next.status_ == Status::Playing || (next.keeper_ && next.keeper_->expired())) return nullptr;
+        next.tookOver_ = true;
+        next.Start();
+        if (next.status_ == Status::Playing) {
+            next.joinsAt_ = played;
+            return &next;
+        }
+        voice = &next;
+    }
+    return nullptr;
 }
 
 template <class GainAt>
-bool Voice::Render(Place& place, Gains& gains, std::span<Sum> sums, uint32_t outputRate, GainAt gainAt) const {
+std::optional<size_t> Voice::Render(Place& place, Gains& gains, std::span<Sum> sums, uint32_t outputRate,
+                                    GainAt gainAt) const {
     // A copy that the source cannot reach, so that it stays in registers across the calls to it.
     Gains ramps = gains;
     bool goesOn = true;
-    for (size_t i = 0; i < sums.size() && goesOn; ++i) {
+    size_t i = 0;
+    for (; i < sums.size() && goesOn; ++i) {
         const StereoFrame from = source_->Frame(place.frame);
         const StereoFrame to = place.phase == 0 ? from : source_->Frame(FollowingFrame(place));
         const float fraction = static_cast<float>(place.phase) / static_cast<float>(outputRate);
@@ -148,7 +201,7 @@ bool Voice::Render(Place& place, Gains& gains, std::span<Sum> sums, uint32_t out
         goesOn = Move(place, 1, outputRate);
     }
     gains = ramps;
-    return goesOn;
+    return goesOn ? std::nullopt : std::optional(i);
 }
 
 bool Voice::Move(Place& place, uint64_t outputFrames, uint32_t outputRate) const {
@@ -157,6 +210,17 @@ bool Voice::Move(Place& place, uint64_t outputFrames, uint32_t outputRate) const
     place.frame += outputFrames / outputRate * frequency_ + rest / outputRate;
     place.phase = static_cast<uint32_t>(rest % outputRate);
     return WrapAround(place);
+}
+
+uint64_t Voice::OutputFramesLeft(const Place& place, uint32_t outputRate) const {
+    // The source frames to the end, d, are behind once (phase + n * frequency) / rate reaches d: n = ceil((d * rate -
+    // phase) / frequency). With d = q * frequency + r that is q * rate + ceil((r * rate - phase) / frequency), in which
+    // no product overflows; r * rate falls short of the phase only when r is 0.
+    const uint64_t distance = uint64_t(place.loopCount) * frameCount_ - place.frame;
+    const uint64_t whole = distance / frequency_ * outputRate;
+    const uint64_t rest = distance % frequency_ * outputRate;
+    if (rest < place.phase) return whole - (place.phase - rest) / frequency_;
+    return whole + (rest - place.phase + frequency_ - 1) / frequency_;
 }
 
 uint64_t Voice::FollowingFrame(const Place& place) const {
@@ -196,17 +260,23 @@ void Voice::CutShort() {
     isHeard_ = false;
 }
 
-void Voice::RenewSpare(std::unique_lock<std::mutex>& lock) {
-    FadeOuts& over = mixer_->spareFadeOuts_;
-    if (spare_.empty() && !over.empty()) spare_.splice(spare_.end(), over, over.begin());
-    const size_t room = mixer_->RampFrames() - 1;
+void Voice::RenewSpare() {
+    size_t room = 0;
+    {
+        const auto lock = mixer_->Lock();
+        FadeOuts& over = mixer_->spareFadeOuts_;
+        if (spare_.empty() && !over.empty()) spare_.splice(spare_.end(), over, over.begin());
+        room = mixer_->RampFrames() - 1;
+    }
     if (!spare_.empty() && spare_.front().frames.size() >= room) return;
-    lock.unlock();
     spare_.clear();
     spare_.emplace_back(room);
 }
 
-void Voice::StartGains() {
+void Voice::Start() {
+    status_ = Status::Playing;
+    isHeard_ = false;
+    if (!WrapAround(place_)) return Finish();
     const bool atStart = place_.frame == 0 && place_.phase == 0;
     for (Ramp* side : {&gains_.left, &gains_.right})
         *side = atStart ? Ramp::Steady(side->to)
@@ -216,6 +286,15 @@ void Voice::StartGains() {
 void Voice::Finish() {
     status_ = Status::Done;
     place_ = {};
+}
+
+void Voice::UnlinkPrevious() {
+    if (previous_) std::exchange(previous_, nullptr)->next_ = nullptr;
+}
+
+void Voice::Unlink() {
+    UnlinkPrevious();
+    if (next_) std::exchange(next_, nullptr)->previous_ = nullptr;
 }
 
 }  // namespace platform

@@ -27,7 +27,11 @@ inline constexpr int kLoopForever = 0;
 /// equal steps over it too. A new frequency is heard from the next frame on: the wave goes on from the point that it
 /// has reached, only faster or slower, so its level does not jump.
 ///
-/// The voice keeps the storage of its next fade-out ready, so that nothing is allocated while the mixer is held.
+/// A voice may follow another: when that one runs out, this one starts at the output frame after its last, within the
+/// same pull of the mix, so that the two join without a gap and without an overlap.
+///
+/// The voice keeps the storage of its next fade-out ready, so that nothing is allocated while the mixer is held. That
+/// storage belongs to the thread that calls the voice: the mixer never touches it.
 class Voice {
 public:
     enum class Status { Done, Playing, Paused };
@@ -61,6 +65,18 @@ public:
     void SetFrequency(uint32_t frequency);
     /// Linear factors from 0 to 1.
     void SetGain(float left, float right);
+
+    /// Has this voice start as `Play` would start it, from its place and with its gain and loop count as they are then,
+    /// at the output frame after the last one of `previous`, when `previous` runs out of its own; unless `keeper` is
+    /// given and has expired by then. Nothing else that ends `previous` starts this one. The link holds until it is
+    /// used, `Unfollow` or another `Follow` undoes it, this voice is played, or either is stopped or destroyed. A voice
+    /// that plays by then goes on as it was.
+    void Follow(Voice& previous, std::optional<std::weak_ptr<void>> keeper = std::nullopt);
+    /// Undoes `Follow`, unless the voice has taken over already.
+    void Unfollow();
+    /// Whether the voice was started by the end of the one that it followed, and has not been played, stopped or
+    /// linked again since.
+    bool TookOver() const;
 
 private:
     friend class Mixer;
@@ -102,27 +118,40 @@ private:
         int loopCount = 1;
     };
 
-    // The mixer calls these two with its lock held. `masterGains` has one gain for each sum.
-    void AddTo(std::span<Sum> sums, std::span<const float> masterGains, uint32_t outputRate);
-    void Advance(uint64_t outputFrames, uint32_t outputRate);
+    // The mixer calls these two with its lock held, for one stretch of output frames at a time; `masterGains` has one
+    // gain for each sum. Each answers the voice that took over from this one within the stretch, if any: the mixer
+    // turns to it next, so that it plays the rest of the stretch.
+    Voice* AddTo(std::span<Sum> sums, std::span<const float> masterGains, uint32_t outputRate);
+    Voice* Advance(uint64_t outputFrames, uint32_t outputRate);
 
-    /// Adds the frames from `place` on, the i-th scaled by `gainAt(i)`, and moves `place` and `gains` along. False when
-    /// the voice runs out on the way; the sums after that are left alone.
+    /// Adds the frames from `place` on, the i-th scaled by `gainAt(i)`, and moves `place` and `gains` along. Answers
+    /// how many sums had a frame when the voice ran out on the way, or none when it plays on; the sums after that are
+    /// left alone.
     template <class GainAt>
-    bool Render(Place& place, Gains& gains, std::span<Sum> sums, uint32_t outputRate, GainAt gainAt) const;
+    std::optional<size_t> Render(Place& place, Gains& gains, std::span<Sum> sums, uint32_t outputRate,
+                                 GainAt gainAt) const;
     /// False when the voice runs out on the way.
     bool Move(Place& place, uint64_t outputFrames, uint32_t outputRate) const;
     /// Turns a place at or past the end into the next play. False when there is none.
     bool WrapAround(Place& place) const;
+    /// Of a voice that will end, the output frames that it still plays from `place`.
+    uint64_t OutputFramesLeft(const Place& place, uint32_t outputRate) const;
     uint64_t FollowingFrame(const Place& place) const;
     /// Hands what a playing voice would play next to the mixer, fading out. The mixer's lock is held.
     void CutShort();
-    /// Gives the voice storage for its next fade-out again after a cut, reusing one that is over where it can; an
-    /// allocation waits until `lock` is let go.
-    void RenewSpare(std::unique_lock<std::mutex>& lock);
-    /// A voice that starts at `place_` rises from silence unless that is the start of its source.
-    void StartGains();
+    /// Gives the voice storage for its next fade-out again after a cut, reusing one that is over where it can. It is
+    /// called without the mixer's lock, which it takes only to reuse, so that any allocation is made outside it.
+    void RenewSpare();
+    /// Plays from `place_`, rising from silence unless that is the start of its source; a place past the last play is
+    /// the end.
+    void Start();
     void Finish();
+    /// Starts the voice that follows this one, which has just run out after `played` frames of the present stretch,
+    /// and answers it. A follower that has nothing to play hands over at once.
+    Voice* HandOver(uint64_t played);
+    /// Undoes the link to the voice before this one, or to both.
+    void UnlinkPrevious();
+    void Unlink();
 
     const std::shared_ptr<Mixer> mixer_;
     const std::shared_ptr<SampleSource> source_;
@@ -136,6 +165,15 @@ private:
     bool isHeard_ = false;
     /// Holds the storage of the next fade-out, outside a cut.
     FadeOuts spare_;
+    /// The voice that this one hands over to when it runs out, and the one that hands over to it.
+    Voice* next_ = nullptr;
+    Voice* previous_ = nullptr;
+    /// Given, what must still be alive for the hand-over to this voice to happen. Only `Follow` and the destructor let
+    /// go of it, since freeing it may free its memory.
+    std::optional<std::weak_ptr<void>> keeper_;
+    bool tookOver_ = false;
+    /// The output frames of the present stretch that passed before this voice took over.
+    uint64_t joinsAt_ = 0;
     /// The voice's entry in the mixer's list, made before the mixer is held.
     std::list<Voice*> entry_{this};
     std::list<Voice*>::iterator listed_ = entry_.begin();

@@ -2,26 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
+#include <memory>
 
 #include "platform/audio/MemorySource.h"
 #include "platform/audio/Voice.h"
+#include "support/Allocations.h"
 #include "support/Listen.h"
-
-// Every allocation of this program, so that a test can show that some work makes none.
-std::atomic<size_t> allocations = 0;
-
-// Kept out of line, where the compiler would pair the inlined malloc and free with the wrong calls.
-[[gnu::noinline]] void* operator new(size_t size) {
-    ++allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete(void* block, size_t) noexcept { std::free(block); }
 
 namespace platform {
 namespace {
@@ -30,12 +17,12 @@ namespace {
 constexpr uint32_t kRate = 8000;
 constexpr int16_t kLevel = 16000;
 
-/// 16-bit mono frames at the mixer's rate.
-std::shared_ptr<SampleSource> Source(const std::vector<int>& levels) {
+/// 16-bit mono frames, at the mixer's rate unless another is given.
+std::shared_ptr<SampleSource> Source(const std::vector<int>& levels, uint32_t rate = kRate) {
     std::vector<uint8_t> samples;
     for (const int level : levels)
         samples.insert(samples.end(), {static_cast<uint8_t>(level & 0xFF), static_cast<uint8_t>(level >> 8)});
-    return std::make_shared<MemorySource>(WaveFormat{.sampleRate = kRate}, samples);
+    return std::make_shared<MemorySource>(WaveFormat{.sampleRate = rate}, samples);
 }
 
 std::shared_ptr<SampleSource> Steady(int16_t level, size_t frames) { return Source(std::vector<int>(frames, level)); }
@@ -219,11 +206,12 @@ TEST_F(MixerTest, CuttingAVoiceShortTakesNoMemoryOnceTheMixHasHadAFadeOut) {
         voice->Play();
     };
     cuts();
-    const size_t before = allocations;
-    cuts();
-    Wait(2);
-    voice.reset();
-    EXPECT_EQ(allocations - before, 0U);
+    EXPECT_EQ(AllocationsOf([&] {
+                  cuts();
+                  Wait(2);
+                  voice.reset();
+              }),
+              0U);
 }
 
 TEST_F(MixerTest, TheMasterVolumeMovesByEqualStepsFromWhereverItIs) {
@@ -245,6 +233,153 @@ TEST_F(MixerTest, TheMasterVolumeMovesByEqualStepsFromWhereverItIs) {
     Wait(2);
     mixer_.SetMasterVolume(127);
     EXPECT_EQ(Left(Listen(6)), Joined(Line(7620 + 100 + 127, 127, 40), std::vector(8, 12800)));
+}
+
+TEST_F(MixerTest, AFollowerStartsAtTheFrameAfterTheLastOneOfTheVoiceBefore) {
+    // Each voice follows the one above it; the first plays. The mix works in stretches of 256 frames.
+    struct Part {
+        std::shared_ptr<SampleSource> source;
+        int loops = 1;
+        float gain = 1;
+        uint64_t position = 0;
+    };
+    const struct {
+        const char* what;
+        std::vector<Part> parts;
+        bool followersFirst;
+        std::vector<int> left;
+    } rows[] = {
+        {"same rate",
+         {{Steady(1000, 20)}, {Steady(2000, 30)}},
+         false,
+         Joined(Joined(std::vector(20, 1000), std::vector(30, 2000)), std::vector(30, 0))},
+        // At half the rate every other frame lies halfway between two, and the last is the last of the source.
+        {"half the rate",
+         {{Steady(1000, 20)}, {Source(Line(0, 100, 10), kRate / 2)}},
+         false,
+         Joined(Joined(std::vector(20, 1000), Line(0, 50, 19)), Joined({900}, std::vector(40, 0)))},
+        {"after two plays, twice at half level",
+         {{Steady(1000, 20), 2}, {Steady(2000, 10), 2, 0.5F}},
+         false,
+         Joined(std::vector(60, 1000), std::vector(20, 0))},
+        // From a place, the follower rises from silence in 40 steps of 100.
+        {"from a place",
+         {{Steady(1000, 20)}, {Steady(4000, 60), 1, 1, 10}},
+         false,
+         Joined(Joined(std::vector(20, 1000), Line(100, 100, 40)), Joined(std::vector(10, 4000), std::vector(10, 0)))},
+        {"in the next stretch",
+         {{Steady(1000, 300)}, {Steady(2000, 30)}},
+         false,
+         Joined(Joined(std::vector(300, 1000), std::vector(30, 2000)), std::vector(70, 0))},
+        {"made before",
+         {{Steady(1000, 20)}, {Steady(2000, 5)}, {Steady(3000, 10)}},
+         true,
+         Joined(Joined(std::vector(20, 1000), std::vector(5, 2000)),
+                Joined(std::vector(10, 3000), std::vector(45, 0)))},
+        {"with nothing to play",
+         {{Steady(1000, 20)}, {Steady(2000, 0)}, {Steady(3000, 10)}},
+         false,
+         Joined(Joined(std::vector(20, 1000), std::vector(10, 3000)), std::vector(50, 0))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::unique_ptr<Voice>> voices(row.parts.size());
+        for (size_t made = 0; made < voices.size(); ++made) {
+            const size_t i = row.followersFirst ? voices.size() - 1 - made : made;
+            voices[i] = std::make_unique<Voice>(row.parts[i].source, Voice::Level::Own);
+            voices[i]->SetLoopCount(row.parts[i].loops);
+            voices[i]->SetGain(row.parts[i].gain, row.parts[i].gain);
+            voices[i]->SetPosition(row.parts[i].position);
+        }
+        for (size_t i = 1; i < voices.size(); ++i) voices[i]->Follow(*voices[i - 1]);
+        voices[0]->Play();
+        const Heard heard = Listen(static_cast<uint32_t>(row.left.size() / 8));
+        EXPECT_EQ(Left(heard), row.left);
+        EXPECT_EQ(Right(heard), row.left);
+        for (size_t i = 0; i < voices.size(); ++i) {
+            EXPECT_EQ(voices[i]->GetStatus(), Voice::Status::Done) << i;
+            EXPECT_EQ(voices[i]->TookOver(), i > 0) << i;
+        }
+    }
+}
+
+TEST_F(MixerTest, OnlyAVoiceThatRunsOutHandsOver) {
+    // 20 frames at 1,000, and a follower at 2,000 that is never heard.
+    const std::vector<int> alone = Joined(std::vector(20, 1000), std::vector(60, 0));
+    const struct {
+        const char* what;
+        std::function<void(std::unique_ptr<Voice>&, std::unique_ptr<Voice>&)> apply;
+        std::vector<int> left;
+    } cases[] = {
+        {"stopped before", [](auto& previous, auto&) { previous->Stop(); }, alone},
+        {"stopped after", [](auto&, auto& next) { next->Stop(); }, alone},
+        {"unfollowed", [](auto&, auto& next) { next->Unfollow(); }, alone},
+        {"played", [](auto&, auto& next) { next->Play(); }, Joined(std::vector(20, 3000), std::vector(60, 2000))},
+        {"gone", [](auto&, auto& next) { next.reset(); }, alone},
+        {"followed by another",
+         [](auto& previous, auto&) { Voice(Steady(500, 1), Voice::Level::Own).Follow(*previous); }, alone},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        auto previous = std::make_unique<Voice>(Steady(1000, 20), Voice::Level::Own);
+        auto next = std::make_unique<Voice>(Steady(2000, 800), Voice::Level::Own);
+        next->Follow(*previous);
+        test.apply(previous, next);
+        previous->Play();
+        EXPECT_EQ(Left(Listen(10)), test.left);
+        EXPECT_FALSE(next && next->TookOver());
+        Wait(100);
+    }
+
+    // A follower whose keeper is gone by then is not started.
+    for (const bool kept : {true, false}) {
+        Voice previous(Steady(1000, 20), Voice::Level::Own);
+        Voice next(Steady(2000, 60), Voice::Level::Own);
+        auto keeper = std::make_shared<int>();
+        next.Follow(previous, keeper);
+        if (!kept) keeper.reset();
+        previous.Play();
+        EXPECT_EQ(Left(Listen(10)), Joined(std::vector(20, 1000), std::vector(60, kept ? 2000 : 0))) << kept;
+    }
+}
+
+TEST_F(MixerTest, AHandOverKeepsTimeWhenNobodyListens) {
+    // Three plays of 7 frames at 3,000 Hz take 56 frames at 8,000 Hz, since 56 * 3 / 8 is the first count to reach 21:
+    // the follower has played 24 frames 10 ms later, whether the mix was heard or not.
+    for (const bool listened : {true, false}) {
+        SCOPED_TRACE(listened);
+        Voice previous(Source(std::vector(7, 1000), 3000), Voice::Level::Own);
+        Voice next(Steady(2000, 800), Voice::Level::Own);
+        previous.SetLoopCount(3);
+        next.Follow(previous);
+        previous.Play();
+        if (listened) {
+            EXPECT_EQ(Left(Listen(10)), Joined(std::vector(56, 1000), std::vector(24, 2000)));
+        } else {
+            Wait(10);
+        }
+        EXPECT_EQ(next.Position(), 24U);
+        EXPECT_EQ(next.GetStatus(), Voice::Status::Playing);
+        next.Stop();
+    }
+}
+
+TEST_F(MixerTest, AHandOverAllocatesAndFreesNothingWhileTheMixerIsHeld) {
+    Voice previous(Steady(1000, 20), Voice::Level::Own);
+    Voice next(Steady(2000, 800), Voice::Level::Own);
+    auto keeper = std::make_shared<int>();
+    std::mutex& mixer = *Mixer::Get()->Lock().mutex();
+    EXPECT_EQ(HeapCallsWhileHeld(mixer,
+                                 [&] {
+                                     next.Follow(previous, std::weak_ptr<int>(keeper));
+                                     next.Follow(previous, std::weak_ptr<int>(keeper));
+                                     previous.Play();
+                                     Wait(10);
+                                     keeper.reset();
+                                     next.Stop();
+                                 }),
+              0U);
+    EXPECT_FALSE(next.TookOver()) << "stopped";
 }
 
 }  // namespace
