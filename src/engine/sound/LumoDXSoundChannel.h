@@ -22,11 +22,17 @@ public:
     void SetFrequency(uint32_t frequency) override;
 
 private:
-    bool IsOutputBusy() const override { return playing_ && playing_->IsPlaying(); }
+    bool IsOutputBusy() const override;
     bool StartOutput(const LumoSound& sound, bool loop) override;
-    void StopOutput() override { playing_.reset(); }
+    bool ReadyOutput(const LumoSound& sound, bool loop, std::weak_ptr<void> keeper) override;
+    bool OutputMovedOn() override;
+    void StopOutput() override;
+    /// A duplicate of the sound's static buffer at the channel's volume and frequency; none without a static buffer.
+    std::unique_ptr<platform::SoundBuffer> Duplicate(const LumoSound& sound) const;
 
     std::unique_ptr<platform::SoundBuffer> playing_;
+    /// Readied to follow the one that plays.
+    std::unique_ptr<platform::SoundBuffer> next_;
     uint8_t volume_ = kFullVolume;
     uint32_t frequency_ = platform::SoundBuffer::kOwnFrequency;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 #include "engine/core/LumoPeriodical.h"
 #include "engine/core/LumoRetarget.h"
@@ -25,6 +26,10 @@ struct LumoPlayTime {
 };
 
 /// Plays one sound at a time, and in its turns starts those that wait. A sound stays loaded while it plays or waits.
+///
+/// The sound that waits first behind one that will end is readied in the output, which starts it at the frame after
+/// the last one of the sound before, so that a queue plays without a gap; the next turn takes it for started then. A
+/// sound whose database is closed before its turn is never heard.
 ///
 /// The generic channel uses the host's one-sound player, which has no volume and no frequency.
 class LumoSoundChannel : public LumoPeriodical {
@@ -63,12 +68,25 @@ private:
         bool loop;
     };
 
+    /// Whether the output plays, also a sound that took over.
     virtual bool IsOutputBusy() const { return retarget_.player.IsPlaying(); }
     /// False for a sound that this kind of channel cannot play.
     virtual bool StartOutput(const LumoSound& sound, bool loop);
+    /// Readies the sound to start when the one that plays runs out, unless `keeper` has expired by then. False when it
+    /// cannot be.
+    virtual bool ReadyOutput(const LumoSound& sound, bool loop, std::weak_ptr<void> keeper);
+    /// Whether the readied sound has taken over; from then on it is the one that plays.
+    virtual bool OutputMovedOn() { return retarget_.player.MoveOn(); }
+    /// Stops the sound that plays and the one readied.
     virtual void StopOutput() { retarget_.player.Purge(); }
 
     bool Start(LumoSound& sound, bool loop);
+    /// Makes the sound current, as started at that tick; none is one whose database was closed.
+    void SetCurrent(LumoSound* sound, bool loop, uint32_t startTicks);
+    /// Readies the first sound that waits, behind one that will end.
+    void ReadyNext();
+    /// Makes the readied sound current once it has taken over.
+    void TakeOver();
     /// When the output is next looked at, while it plays.
     Due EndOfSound() const;
 
@@ -79,4 +97,6 @@ private:
     uint32_t startTicks_ = 0;
     uint32_t duration_ = 0;
     bool looping_ = false;
+    /// Whether the first entry of the queue is readied in the output.
+    bool readied_ = false;
 };

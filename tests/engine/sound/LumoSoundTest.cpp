@@ -97,10 +97,10 @@ protected:
     static LumoSoundChannel& Channel() { return *Manager().GetChannel(0); }
     LumoSound& Tone(int pitch) { return *database_->GetObject<LumoSound>(LumoSound::kChunkType, pitch); }
 
-    /// The pitch that is heard in the 300 ms after a pass of the main loop, to the nearest ten.
+    /// The pitch that is heard in the 250 ms after a pass of the main loop, the length of a tone, to the nearest ten.
     static long NextPitch() {
         LumoPeriodical::RunAll();
-        return std::lround(Listen(300).Pitch() / 10) * 10;
+        return std::lround(Listen(250).Pitch() / 10) * 10;
     }
 
     LumoMemoryStream file_;
@@ -122,6 +122,31 @@ TEST_P(LumoSoundChannelTest, QueuedSoundsWaitLoadedAndPlayInOrder) {
     EXPECT_EQ(database_->Purge(0), 1);
     for (const int pitch : {200, 400, 0}) EXPECT_EQ(NextPitch(), pitch);
     EXPECT_EQ(database_->Purge(0), 2);
+}
+
+TEST_P(LumoSoundChannelTest, AQueuedSoundStartsAtTheFrameAfterTheLastOneOfTheSoundBefore) {
+    // 100 ms at 8,192 in the mixer's own format, 2,205 frames; then 1,102 frames of 11,025 Hz at 16,384, which are
+    // 2,204 frames of the mix.
+    database_->OpenChunk(LumoSound::kChunkType, 1);
+    database_->WriteBytes(sample::WriteWave({}, sample::EncodeSamples({}, std::vector(2205, 0.25F))));
+    constexpr platform::WaveFormat kEightBit{.sampleRate = 11025, .bitsPerSample = 8};
+    database_->OpenChunk(LumoSound::kChunkType, 2);
+    database_->WriteBytes(sample::WriteWave(kEightBit, sample::EncodeSamples(kEightBit, std::vector(1102, 0.5F))));
+    platform::Mixer& mixer = *platform::Mixer::Get();
+    mixer.StartRecording();
+    ASSERT_TRUE(Channel().Play(*database_->GetObject<LumoSound>(LumoSound::kChunkType, 1), false, false));
+    ASSERT_TRUE(Channel().Play(*database_->GetObject<LumoSound>(LumoSound::kChunkType, 2), true, false));
+
+    // A turn 20 ms after the end of the first takes the second for started at that end.
+    platform::Wait(120);
+    LumoPeriodical::RunAll();
+    EXPECT_EQ(Channel().GetPlayTime(), (LumoPlayTime{20, 100}));
+    platform::Wait(180);
+    std::vector<platform::StereoFrame> expected(6615);
+    std::fill_n(expected.begin(), 2205, platform::StereoFrame{8192, 8192});
+    std::fill_n(expected.begin() + 2205, 2204, platform::StereoFrame{16384, 16384});
+    EXPECT_TRUE(mixer.TakeRecording() == expected);
+    EXPECT_EQ(Channel().GetPlayTime(), LumoPlayTime());
 }
 
 TEST_P(LumoSoundChannelTest, LoopHoldsTheChannelUntilItIsStopped) {
