@@ -45,10 +45,15 @@ void QxSample::Abandon() {
     Halt();
 }
 
+void QxSample::SetOptions(const QxSoundOptions& options) {
+    options_ = options;
+    Unready();
+}
+
 bool QxSample::Play() {
-    ApplyLevels(options_);
-    handle_->SetPositionMs(std::max(options_.startMs, 0));
-    handle_->SetLoopCount(options_.loops);
+    readiedFor_ = nullptr;
+    readiedAfter_ = nullptr;
+    PrepareToPlay();
     if (const std::error_code error = handle_->Play()) {
         LumoLog("Error starting sound %s: AIL_quick_play returned %ld.\n", name_.c_str(), long{error.value()});
         return false;
@@ -74,7 +79,7 @@ void QxSample::Update() {
 platform::Deadline QxSample::GetEndDue() const {
     if (state_ != State::Started) return platform::Deadline::Never();
     const std::optional<uint32_t> left = handle_->MillisecondsLeft();
-    if (!left) return platform::Deadline::Never();
+    if (!left) return IsDone() ? platform::Deadline::Now() : platform::Deadline::Never();
     // The mixer ends a sound on its own. A device that has not yet taken the last of it is asked again a millisecond
     // later.
     return platform::Deadline::In(std::max<uint32_t>(*left, 1));
@@ -108,6 +113,8 @@ void QxSample::ApplyLevels(const QxSoundOptions& options) {
 QxSample::Report QxSample::Halt() {
     const Report report = IsStarted() && IsDone() ? Report::RanOut : Report::CutOff;
     handle_->Stop();
+    readiedFor_ = nullptr;
+    readiedAfter_ = nullptr;
     state_ = State::Stopped;
     for (QxSoundRequest* request : requests_)
         if (request->state_ == QxSoundRequest::State::Playing) request->state_ = QxSoundRequest::State::Over;
@@ -124,4 +131,40 @@ void QxSample::Tell(Report report) {
 void QxSample::Reset() {
     state_ = State::Idle;
     endReported_ = false;
+}
+
+bool QxSample::ReadyAfter(QxSample& previous, const QxSoundRequest& request) {
+    if (IsStarted() || &previous == this || (readiedFor_ && readiedFor_ != &request)) return false;
+    if (readiedFor_ && readiedAfter_ == &previous) return true;
+    // Unlinked first, so that the mixer cannot start it with half of its options.
+    handle_->Unfollow();
+    if (handle_->TookOver()) return false;
+    PrepareToPlay();
+    handle_->Follow(*previous.handle_);
+    readiedFor_ = &request;
+    readiedAfter_ = &previous;
+    return true;
+}
+
+bool QxSample::TookOverFor(const QxSoundRequest& request) {
+    if (readiedFor_ != &request || !handle_->TookOver()) return false;
+    readiedFor_ = nullptr;
+    readiedAfter_ = nullptr;
+    state_ = State::Started;
+    endReported_ = false;
+    return true;
+}
+
+void QxSample::Unready() {
+    if (!readiedFor_) return;
+    handle_->Unfollow();
+    if (handle_->TookOver()) return;
+    readiedFor_ = nullptr;
+    readiedAfter_ = nullptr;
+}
+
+void QxSample::PrepareToPlay() {
+    ApplyLevels(options_);
+    handle_->SetPositionMs(std::max(options_.startMs, 0));
+    handle_->SetLoopCount(options_.loops);
 }

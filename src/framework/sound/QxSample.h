@@ -57,8 +57,9 @@ public:
     /// Lets go of every reference, and ends the sound without a word to the scene.
     void Abandon();
 
-    /// The loops, volume, pan and start position of the plays to come.
-    void SetOptions(const QxSoundOptions& options) { options_ = options; }
+    /// The loops, volume, pan and start position of the plays to come. A play readied with the options before is
+    /// readied again, unless it has started.
+    void SetOptions(const QxSoundOptions& options);
 
     /// Starts the sound, from the beginning if it is playing. A failure is logged.
     bool Play();
@@ -66,8 +67,8 @@ public:
     void Stop();
     /// Stops a sound that has run out.
     void Update();
-    /// When a sound that plays runs out, as far as the driver can tell now; never for one that loops without end or
-    /// does not play.
+    /// When a sound that plays runs out, as far as the driver can tell now, and at once for one that has; never for one
+    /// that loops without end or has not started.
     platform::Deadline GetEndDue() const;
     /// These two act only on a sound that has started.
     void Pause();
@@ -100,6 +101,17 @@ private:
     void Tell(Report report);
     void Reset();
 
+    /// Readies the sound to play for `request` from the frame after the last one of `previous`, with the options of
+    /// `Play`, when `previous` runs out. False when it cannot be, since it has started, is readied for another
+    /// request, or is `previous` itself.
+    bool ReadyAfter(QxSample& previous, const QxSoundRequest& request);
+    /// Whether the play readied for `request` has started; it counts as started by `Play` then.
+    bool TookOverFor(const QxSoundRequest& request);
+    /// Undoes the readying, unless the play has started.
+    void Unready();
+    /// Gives the driver the options of a play to come.
+    void PrepareToPlay();
+
     QxApplication& application_;
     const std::string name_;
     QxSoundOptions options_;
@@ -107,6 +119,9 @@ private:
     bool endReported_ = false;
     /// Its places in the queues, in the order in which they were asked for.
     std::vector<QxSoundRequest*> requests_;
+    /// The request for which the sound is readied to follow another, and that other.
+    const QxSoundRequest* readiedFor_ = nullptr;
+    const QxSample* readiedAfter_ = nullptr;
     int references_ = 0;
     int holds_ = 0;
 };

@@ -27,6 +27,7 @@ platform::Deadline QxSoundChannel::Service(bool retire) {
         queue_.pop_front();
         if (left == 1) return platform::Deadline::Now();
     }
+    ReadyFollowers();
     if (IsEmpty()) return platform::Deadline::Never();
     const QxSoundRequest& first = queue_.front();
     // A sound that another channel plays starts here once that one has let it go, which is at that one's end.
@@ -37,4 +38,15 @@ platform::Deadline QxSoundChannel::Service(bool retire) {
 
 void QxSoundChannel::StopFirst() {
     if (!IsEmpty()) queue_.front().Stop();
+}
+
+void QxSoundChannel::ReadyFollowers() {
+    // A stopped entry between two is passed over, since it leaves unheard.
+    if (IsEmpty() || !queue_.front().IsPlaying() || !queue_.front().GetSound().IsStarted()) return;
+    const QxSoundRequest* previous = &queue_.front();
+    for (auto next = std::next(queue_.begin()); next != queue_.end(); ++next) {
+        if (next->IsOver()) continue;
+        if (!next->ReadyAfter(*previous)) return;
+        previous = &*next;
+    }
 }

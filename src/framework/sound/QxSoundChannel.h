@@ -7,6 +7,10 @@
 
 /// A queue of sounds: the first plays and the others wait. A stopped sound keeps its place until it comes first and the
 /// channel is serviced with retiring; then all the stopped ones in front leave, and the next starts.
+///
+/// Each service readies the sounds that wait, one behind the other, to start at the frame after the last one of the
+/// sound before, so that the queue plays without a gap. The service after such a start finds it started, just as if
+/// it had started it then, and tells of the end before in the same order.
 class QxSoundChannel {
 public:
     /// Only a script that has gone astray asks for more, and would go on doing so.
@@ -33,5 +37,8 @@ public:
     void Clear() { queue_.clear(); }
 
 private:
+    /// From the sound that plays on, as far as they can be.
+    void ReadyFollowers();
+
     std::list<QxSoundRequest> queue_;
 };

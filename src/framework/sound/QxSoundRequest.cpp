@@ -8,6 +8,10 @@ QxSoundRequest::QxSoundRequest(QxSample& sound) : sound_(sound) {
 }
 
 QxSoundRequest::~QxSoundRequest() {
+    if (sound_.readiedFor_ == this) {
+        sound_.Unready();
+        sound_.readiedFor_ = nullptr;
+    }
     auto& others = sound_.requests_;
     std::erase(others, this);
     if (!sound_.IsStopped()) return;
@@ -21,7 +25,7 @@ void QxSoundRequest::Start() {
     if (!IsWaiting() || sound_.IsStarted()) return;
     state_ = State::Playing;
     sound_.Reset();
-    if (!sound_.Play()) Stop();
+    if (!sound_.TookOverFor(*this) && !sound_.Play()) Stop();
 }
 
 void QxSoundRequest::Stop() { sound_.Tell(End()); }

@@ -15,11 +15,17 @@ public:
 
     QxSample& GetSound() const { return sound_; }
     bool IsWaiting() const { return state_ == State::Waiting; }
+    bool IsPlaying() const { return state_ == State::Playing; }
     bool IsOver() const { return state_ == State::Over; }
+
+    /// Readies a waiting request's sound to start at the frame after the last one of the sound of `previous`, which
+    /// plays or is readied itself. False when it cannot be.
+    bool ReadyAfter(const QxSoundRequest& previous) { return IsWaiting() && sound_.ReadyAfter(previous.sound_, *this); }
 
     // The three below may tell the scene of an end, and the scene may destroy any request.
 
-    /// Starts a waiting request, unless its sound is still heard on another channel. One that fails to start is over.
+    /// Starts a waiting request, unless its sound is still heard on another channel; one readied that has started in
+    /// the mix counts as started there. One that fails to start is over.
     void Start();
     /// Ends the request and stops its sound.
     void Stop();

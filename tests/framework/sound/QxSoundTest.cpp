@@ -36,12 +36,14 @@ protected:
 
     std::vector<std::string> Ends() { return events_.Take("SoundEnded"); }
 
-    /// The pitches that are heard from now until all is quiet, one for each play of a tone.
+    /// The pitches that are heard from now until all is quiet, one for each play of a tone, as the loop runs.
     static std::vector<int> PitchesToCome() {
         std::vector<int> pitches;
+        platform::Mixer& mixer = *platform::Mixer::Get();
         for (;;) {
-            RunFor(10);
-            const Heard heard = Listen(200);
+            mixer.StartRecording();
+            RunFor(200);
+            const Heard heard{mixer.TakeRecording(), mixer.OutputRate()};
             if (heard.SoundingFrames() == 0 || pitches.size() > 10) return pitches;
             pitches.push_back(static_cast<int>(std::lround(heard.Pitch() / 10) * 10));
         }
@@ -197,6 +199,86 @@ TEST_F(QxSoundTest, QueuedSoundsFollowEachOtherWithinAMillisecondWhileTheSceneIs
     }
 }
 
+TEST_F(QxSoundTest, AQueuedSoundStartsAtTheFrameAfterTheLastOneOfTheSoundBefore) {
+    // Steady levels of 4,410 frames: 8,192 at volume 64, 4,128.25; 2,205 frames of 11,025 Hz at 16,384, doubled, and
+    // panned to the left; 8,820 stereo frames of 44,100 Hz at 4,096. After the pass that the requests wake, the loop's
+    // turns come 50 ms after each end, so only the mix can join the sounds.
+    const platform::WaveFormat kEightBit{11025, 8, 1};
+    const platform::WaveFormat kStereo{44100, 16, 2};
+    SceneFile("yard")
+        .AddSound("low", sample::WriteWave({}, sample::EncodeSamples({}, std::vector(4410, 0.25F))))
+        .AddSound("high", sample::WriteWave(kEightBit, sample::EncodeSamples(kEightBit, std::vector(2205, 0.5F))))
+        .AddSound("wide", sample::WriteWave(kStereo, sample::EncodeSamples(kStereo, std::vector(8820, 0.125F))))
+        .Save("hd/yard.lmr");
+    Enter();
+    Scene().SetPaused(true);
+    const std::vector<platform::StereoFrame> low(4410, {4128, 4128});
+    const std::vector<platform::StereoFrame> high(4410, {16384, 0});
+    const std::vector<platform::StereoFrame> wide(4410, {4096, 4096});
+    const struct {
+        const char* stoppedWhileWaiting;
+        std::vector<std::vector<platform::StereoFrame>> heard;
+        std::vector<std::string> ends;
+    } rows[] = {
+        {nullptr, {low, high, wide}, {"SoundEnded low 1", "SoundEnded high 1", "SoundEnded wide 1"}},
+        {"high", {low, wide}, {"SoundEnded high 0", "SoundEnded low 1", "SoundEnded wide 1"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stoppedWhileWaiting ? row.stoppedWhileWaiting : "none");
+        platform::Mixer& mixer = *platform::Mixer::Get();
+        mixer.StartRecording();
+        ASSERT_TRUE(App().PlaySound("low", {.channel = 2, .queue = true, .volume = 64}));
+        ASSERT_TRUE(App().PlaySound("high", {.channel = 2, .queue = true, .volume = 127, .pan = 0}));
+        ASSERT_TRUE(App().PlaySound("wide", {.channel = 2, .queue = true}));
+        if (row.stoppedWhileWaiting) App().StopSound(row.stoppedWhileWaiting);
+        RunPass();
+        for (size_t tone = 0; tone < row.heard.size(); ++tone) {
+            platform::Wait(tone == 0 ? 250 : 200);
+            RunPass();
+            EXPECT_TRUE(App().IsChannelBusy(2) == (tone + 1 < row.heard.size())) << tone;
+        }
+        platform::Wait(150);
+        std::vector<platform::StereoFrame> expected;
+        for (const auto& part : row.heard) expected.insert(expected.end(), part.begin(), part.end());
+        expected.resize((row.heard.size() + 1) * 4410);
+        EXPECT_TRUE(mixer.TakeRecording() == expected);
+        EXPECT_EQ(Ends(), row.ends);
+        RunPass();
+        EXPECT_FALSE(AnyIsLoaded());
+    }
+}
+
+TEST_F(QxSoundTest, TheEndOfASoundIsToldInTheTurnOfItsLastFrame) {
+    // 4,410 frames at 22,050 Hz last 200 ms; one more lasts into the 201st.
+    SceneFile("yard")
+        .AddSound("even", sample::WriteWave({}, sample::EncodeSamples({}, std::vector(4410, 0.25F))))
+        .AddSound("odd", sample::WriteWave({}, sample::EncodeSamples({}, std::vector(4411, 0.25F))))
+        .Save("hd/yard.lmr");
+    Enter();
+    Scene().SetPaused(true);
+    uint32_t told = 0;
+    for (const auto& [name, milliseconds] : {std::pair("even", 200U), {"odd", 201U}}) {
+        const uint32_t start = platform::Ticks();
+        events_.On("SoundEnded " + std::string(name) + " 1", [&] { told = platform::Ticks(); });
+        ASSERT_TRUE(App().PlaySound(name));
+        RunFor(300);
+        EXPECT_EQ(told - start, milliseconds) << name;
+    }
+
+    // A channel of its own names the same moment, and at once for a sound that has ended or was stopped.
+    QxSoundChannel channel;
+    QxSample& sound = *App().GetSound("even", false);
+    channel.Append(sound);
+    const uint32_t start = platform::Ticks();
+    EXPECT_EQ(channel.Service(false), platform::Deadline::At(start + 200));
+    platform::Wait(200);
+    EXPECT_EQ(channel.Service(false), platform::Deadline::Now()) << "ended";
+    sound.Stop();
+    EXPECT_EQ(channel.Service(false), platform::Deadline::Now()) << "stopped";
+    EXPECT_EQ(channel.Service(true), platform::Deadline::Never());
+    EXPECT_TRUE(channel.IsEmpty());
+}
+
 TEST_F(QxSoundTest, ASoundThatEndsBeyondTheHorizonDoesNotHaveTheLoopSpin) {
     // 65,535 plays of 33 s end 2^31 ms and more from now, which a tick would take for the past.
     sample::DataFileWriter file = SceneFile("stable");
@@ -289,7 +371,8 @@ TEST_F(QxSoundTest, StoppedSoundPlaysTheNextTimeItIsAskedFor) {
     App().StopSound("a");
     App().PlaySound("a", {.channel = 1, .startMs = 50});
     EXPECT_THAT(PitchesToCome(), ElementsAre(kA));
-    EXPECT_THAT(Ends(), ElementsAre("SoundEnded a 0", "SoundEnded b 1", "SoundEnded a 1"));
+    // Played from 50 ms, the second "a" ends 50 ms before "b".
+    EXPECT_THAT(Ends(), ElementsAre("SoundEnded a 0", "SoundEnded a 1", "SoundEnded b 1"));
     EXPECT_EQ(App().FindSound("a")->GetUseCount(), 1);
 }
 
