@@ -51,8 +51,7 @@ void QxSample::SetOptions(const QxSoundOptions& options) {
 }
 
 bool QxSample::Play() {
-    readiedFor_ = nullptr;
-    readiedAfter_ = nullptr;
+    readied_ = {};
     PrepareToPlay();
     if (const std::error_code error = handle_->Play()) {
         LumoLog("Error starting sound %s: AIL_quick_play returned %ld.\n", name_.c_str(), long{error.value()});
@@ -113,8 +112,7 @@ void QxSample::ApplyLevels(const QxSoundOptions& options) {
 QxSample::Report QxSample::Halt() {
     const Report report = IsStarted() && IsDone() ? Report::RanOut : Report::CutOff;
     handle_->Stop();
-    readiedFor_ = nullptr;
-    readiedAfter_ = nullptr;
+    readied_ = {};
     state_ = State::Stopped;
     for (QxSoundRequest* request : requests_)
         if (request->state_ == QxSoundRequest::State::Playing) request->state_ = QxSoundRequest::State::Over;
@@ -134,33 +132,30 @@ void QxSample::Reset() {
 }
 
 bool QxSample::ReadyAfter(QxSample& previous, const QxSoundRequest& request) {
-    if (IsStarted() || &previous == this || (readiedFor_ && readiedFor_ != &request)) return false;
-    if (readiedFor_ && readiedAfter_ == &previous) return true;
+    if (IsStarted() || &previous == this || (readied_.request && readied_.request != &request)) return false;
+    if (readied_.request && readied_.after == &previous) return true;
     // Unlinked first, so that the mixer cannot start it with half of its options.
     handle_->Unfollow();
     if (handle_->TookOver()) return false;
     PrepareToPlay();
     handle_->Follow(*previous.handle_);
-    readiedFor_ = &request;
-    readiedAfter_ = &previous;
+    readied_ = {&request, &previous};
     return true;
 }
 
 bool QxSample::TookOverFor(const QxSoundRequest& request) {
-    if (readiedFor_ != &request || !handle_->TookOver()) return false;
-    readiedFor_ = nullptr;
-    readiedAfter_ = nullptr;
+    if (readied_.request != &request || !handle_->TookOver()) return false;
+    readied_ = {};
     state_ = State::Started;
     endReported_ = false;
     return true;
 }
 
 void QxSample::Unready() {
-    if (!readiedFor_) return;
+    if (!readied_.request) return;
     handle_->Unfollow();
     if (handle_->TookOver()) return;
-    readiedFor_ = nullptr;
-    readiedAfter_ = nullptr;
+    readied_ = {};
 }
 
 void QxSample::PrepareToPlay() {

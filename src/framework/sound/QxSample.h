@@ -119,9 +119,11 @@ private:
     bool endReported_ = false;
     /// Its places in the queues, in the order in which they were asked for.
     std::vector<QxSoundRequest*> requests_;
-    /// The request for which the sound is readied to follow another, and that other.
-    const QxSoundRequest* readiedFor_ = nullptr;
-    const QxSample* readiedAfter_ = nullptr;
+    /// The request for which the sound is readied to follow another, and that other; none when it is not.
+    struct Readied {
+        const QxSoundRequest* request = nullptr;
+        const QxSample* after = nullptr;
+    } readied_;
     int references_ = 0;
     int holds_ = 0;
 };

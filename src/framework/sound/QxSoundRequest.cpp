@@ -8,9 +8,9 @@ QxSoundRequest::QxSoundRequest(QxSample& sound) : sound_(sound) {
 }
 
 QxSoundRequest::~QxSoundRequest() {
-    if (sound_.readiedFor_ == this) {
+    if (sound_.readied_.request == this) {
         sound_.Unready();
-        sound_.readiedFor_ = nullptr;
+        sound_.readied_ = {};
     }
     auto& others = sound_.requests_;
     std::erase(others, this);

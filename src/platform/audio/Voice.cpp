@@ -216,7 +216,7 @@ uint64_t Voice::OutputFramesLeft(const Place& place, uint32_t outputRate) const 
     // The source frames to the end, d, are behind once (phase + n * frequency) / rate reaches d: n = ceil((d * rate -
     // phase) / frequency). With d = q * frequency + r that is q * rate + ceil((r * rate - phase) / frequency), in which
     // no product overflows; r * rate falls short of the phase only when r is 0.
-    const uint64_t distance = uint64_t(place.loopCount) * frameCount_ - place.frame;
+    const uint64_t distance = static_cast<uint64_t>(place.loopCount) * frameCount_ - place.frame;
     const uint64_t whole = distance / frequency_ * outputRate;
     const uint64_t rest = distance % frequency_ * outputRate;
     if (rest < place.phase) return whole - (place.phase - rest) / frequency_;

@@ -169,7 +169,7 @@ private:
     Voice* next_ = nullptr;
     Voice* previous_ = nullptr;
     /// Given, what must still be alive for the hand-over to this voice to happen. Only `Follow` and the destructor let
-    /// go of it, since freeing it may free its memory.
+    /// go of it, outside the mixer's lock, since letting go of a weak reference may free memory.
     std::optional<std::weak_ptr<void>> keeper_;
     bool tookOver_ = false;
     /// The output frames of the present stretch that passed before this voice took over.
