@@ -178,6 +178,12 @@ TEST(LumoLMRRasterizerTest, OneEntryBehindATriangleLetsItsPixelThrough) {
         {"a left x walked below its line", {{.x = 6}, {.x = 14}, {.x = 4, .y = 6}}, {{4, 3}}},
         // The right edge's line has x = 4.9999999 on row 1, where its x walked from 3.8 is 5.
         {"a right x walked above its line", {{.x = 1}, {.x = 3.8f}, {.x = 6.2f, .y = 2}}, {{4, 1}}},
+        // Row r covers the columns from 9 + 7r / 8 truncated to the target's last, 15. The entries that it reaches,
+        // from two columns left of its corners to the last, are read eight at a time from column 7: the second group
+        // begins at the last column and holds nothing else that the triangle covers.
+        {"a last column that begins a group of entries",
+         {{.x = 9}, {.x = 16}, {.x = 16, .y = 8}},
+         {{15, 0}, {15, 4}, {15, 7}, {9, 0}}},
     };
     RasterScene scene(Rgb32, kWidth, kHeight);
     scene.MakeTexture(4, 4, [](uint32_t) { return kWhite; });
