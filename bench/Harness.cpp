@@ -11,6 +11,8 @@
 
 #include <hwy/targets.h>
 
+#include "engine/blit/LumoBlitTargets.h"
+#include "engine/raster/textured/SpanFillers.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProcessWide.h"
 
@@ -149,14 +151,23 @@ std::map<Standing, int> PrintComparisons(const BestTimes& times) {
 }
 
 /// Holds the engine's wide loops to the instruction set of this name and those below it, as on a processor that has no
-/// better one. Returns false if this processor does not have it.
+/// better one. Says why and returns false if this processor does not have it, or a library with wide loops is not built
+/// for it and would run a lower one.
 bool HoldTarget(std::string_view name) {
+    static constexpr std::pair<const char*, int64_t (*)()> kLibraries[] = {{"rasterizer", textured::GetBuiltTargets},
+                                                                           {"blitter", LumoBlit::GetBuiltTargets}};
     for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
         if (name != hwy::TargetName(target)) continue;
+        for (const auto& [library, getBuiltTargets] : kLibraries) {
+            if ((getBuiltTargets() & target) != 0) continue;
+            std::fprintf(stderr, "The %s is not built for %s.\n", library, hwy::TargetName(target));
+            return false;
+        }
         // A lower bit stands for a better set.
         hwy::DisableTargets(target - 1);
         return true;
     }
+    std::fprintf(stderr, "This processor has no %.*s.\n", static_cast<int>(name.size()), name.data());
     return false;
 }
 
@@ -175,10 +186,7 @@ int Run(std::string_view filter, bool once) {
     const char* held = std::getenv("PADDOCK_TARGET");
     if (held && *held == '\0') held = nullptr;
     if (held) {
-        if (!HoldTarget(held)) {
-            std::fprintf(stderr, "This processor has no %s, or the engine is not built for it.\n", held);
-            return EXIT_FAILURE;
-        }
+        if (!HoldTarget(held)) return EXIT_FAILURE;
         KeepHeldPairs(held);
     }
     std::erase_if(cases, [filter](const Case& candidate) { return candidate.name.find(filter) == std::string::npos; });
