@@ -1,8 +1,8 @@
 // Textured, z-buffered triangles beside Mesa's llvmpipe. An iteration is a frame: both sides clear their z-buffer, then
 // draw the same triangles in the same order. From back to front every pixel passes the depth test; shuffled, or from
 // front to back, many are hidden. The mesh is what a game draws: a closed, lit surface in perspective, of which the
-// screen shows a part, and whose back hides behind its front. At 32 bits the engine's picture must be llvmpipe's, but
-// for what their different roundings allow.
+// screen shows a part, and whose back hides behind its front. The engine's picture must be llvmpipe's, but for what
+// their different roundings allow, and at 8 bits what its palette's coarseness allows.
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/osmesa.h>
@@ -91,6 +91,7 @@ std::vector<Triangle> MakeTriangles(int area, const Shading& shading, Order orde
 }
 
 /// Smooth colours, so that the neighbouring texel, which the other side's rounding may pick, looks nearly the same.
+/// At 8 bits, neighbouring texels are the same entry of the palette or entries one step apart.
 uint32_t GetTexel(int x, int y) {
     const auto wave = [](int position, int periods) {
         constexpr float kTurn = 2 * std::numbers::pi_v<float>;
@@ -103,17 +104,32 @@ uint32_t GetTexel(int x, int y) {
 constexpr int kRgb565[] = {11, 5, 0, 6};
 constexpr int kRgb555[] = {10, 5, 0, 5};
 
-/// A 32-bit colour as a pixel of the format, with the top bits of each channel. At 8 bits, where a pixel is an index,
-/// it is the low byte.
+// The 8-bit palette: 3 bits of red, 3 of green and 2 of blue, from the top, each in even steps.
+constexpr int kStep = 36;      ///< Of red and green, 0 to 252.
+constexpr int kBlueStep = 85;  ///< 0 to 255.
+
+uint32_t GetPaletteColour(int index) {
+    return static_cast<uint32_t>((index >> 5) * kStep << 16 | (index >> 2 & 7) * kStep << 8 | (index & 3) * kBlueStep);
+}
+
+/// A 32-bit colour as a pixel of the format, with the top bits of each channel. At 8 bits it is the index of the
+/// nearest entry of the palette.
 uint32_t ToPixel(uint32_t colour, TexturedFormat format) {
-    if (format == TexturedFormat::Rgb32 || format == TexturedFormat::Indexed8) return colour & kColourBits;
+    if (format == TexturedFormat::Rgb32) return colour & kColourBits;
+    if (format == TexturedFormat::Indexed8) {
+        const auto nearest = [&](int shift, int step) { return ((colour >> shift & 0xFF) + step / 2) / step; };
+        return nearest(16, kStep) << 5 | nearest(8, kStep) << 2 | nearest(0, kBlueStep);
+    }
     const int* fields = format == TexturedFormat::Rgb565 ? kRgb565 : kRgb555;
     const uint32_t red = colour >> 16 & 0xFF, green = colour >> 8 & 0xFF, blue = colour & 0xFF;
     return red >> 3 << fields[0] | green >> (8 - fields[3]) << fields[1] | blue >> 3 << fields[2];
 }
 
-/// A 32-bit or 16-bit picture's colours at 32 bits, each channel widened by repeating its top bits.
-std::vector<uint32_t> ToColours(const LumoPixelBuffer& picture, TexturedFormat format) {
+/// A picture's colours at 32 bits: a 16-bit channel widened by repeating its top bits, an 8-bit pixel the colour of its
+/// entry. A pixel drawn black, which can only be at 8 bits, is told from one left clear by `depths`, and shown one
+/// level off black.
+std::vector<uint32_t> ToColours(const LumoPixelBuffer& picture, TexturedFormat format,
+                                std::span<const uint16_t> depths) {
     const auto widen = [](uint32_t value, int bits) {
         value &= (1u << bits) - 1;
         return (value << (8 - bits) | value >> (2 * bits - 8)) & 0xFF;
@@ -122,6 +138,11 @@ std::vector<uint32_t> ToColours(const LumoPixelBuffer& picture, TexturedFormat f
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             const uint32_t value = picture.GetValue(x, y);
+            if (format == TexturedFormat::Indexed8) {
+                const bool drawn = depths[static_cast<size_t>(y) * picture.width + x] != UINT16_MAX;
+                colours.push_back(std::max(GetPaletteColour(static_cast<int>(value)), drawn ? 1u : 0u));
+                continue;
+            }
             if (format == TexturedFormat::Rgb32) {
                 colours.push_back(value & kColourBits);
                 continue;
@@ -147,8 +168,10 @@ public:
         : layout_(LumoUse565, format != TexturedFormat::Rgb555), depth_(8 * BytesPerPixel(format)) {
         if (depth_ == 8) {
             palette_.SetCount(256);
-            for (int i = 0; i < 256; ++i)
-                palette_.SetEntry(LumoRGBColor::FromBytes((i >> 5) * 36, (i >> 2 & 7) * 36, (i & 3) * 85), i);
+            for (int i = 0; i < 256; ++i) {
+                const uint32_t colour = GetPaletteColour(i);
+                palette_.SetEntry(LumoRGBColor::FromBytes(colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF), i);
+            }
             palette_.BuildInverseTable();
             target_.SetPalette(&palette_);
         }
@@ -186,6 +209,9 @@ public:
     }
 
     LumoPixelBuffer GetPicture() { return target_.GetBuffer(); }
+
+    /// Of the last frame: a pixel that it drew holds its depth, one that it left holds the cleared entry.
+    std::span<const uint16_t> GetDepths() const { return rasterizer_.GetZBuffer(); }
 
 private:
     void Draw(Triangle fresh, const Shading& shading) {
@@ -230,12 +256,19 @@ public:
 
     bool IsReady() const { return context_ != nullptr; }
 
-    /// With the nearest texel, lit as the engine lights it: by the diffuse colour and the specular one added.
-    void SetUp(std::vector<MesaVertex> vertices, const Shading& shading) {
+    /// With the nearest texel, lit as the engine lights it: by the diffuse colour and the specular one added. The
+    /// texels are the colours of the engine's texture of `format`.
+    void SetUp(std::vector<MesaVertex> vertices, const Shading& shading,
+               TexturedFormat format = TexturedFormat::Rgb32) {
         vertices_ = std::move(vertices);
+        const auto colourAt = [format](int x, int y) {
+            const uint32_t texel = GetTexel(x, y);
+            if (format != TexturedFormat::Indexed8) return texel;
+            return GetPaletteColour(static_cast<int>(ToPixel(texel, format)));
+        };
         std::vector<uint32_t> texels;
         for (int y = 0; y < kTextureSide; ++y)
-            for (int x = 0; x < kTextureSide; ++x) texels.push_back(GetTexel(x, y) | 0xFF000000);
+            for (int x = 0; x < kTextureSide; ++x) texels.push_back(colourAt(x, y) | 0xFF000000);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSide, kTextureSide, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      texels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -347,13 +380,14 @@ const Mesh& GetMesh() {
 /// What llvmpipe is handed for a scene, and what then draws a frame of it.
 using MesaScene = std::function<std::function<void()>(MesaStage&)>;
 
-MesaScene GetTrianglesForMesa(int area, const Shading& shading, Order order) {
+MesaScene GetTrianglesForMesa(int area, const Shading& shading, Order order,
+                              TexturedFormat format = TexturedFormat::Rgb32) {
     return [=](MesaStage& stage) -> std::function<void()> {
         std::vector<MesaVertex> vertices;
         for (const Triangle& triangle : MakeTriangles(area, shading, order))
             for (const Lumo3DVertex& vertex : triangle) vertices.push_back(ToMesa(vertex, shading.transparency));
         const auto count = static_cast<GLsizei>(vertices.size());
-        stage.SetUp(std::move(vertices), shading);
+        stage.SetUp(std::move(vertices), shading, format);
         return [count] { glDrawArrays(GL_TRIANGLES, 0, count); };
     };
 }
@@ -393,32 +427,58 @@ const std::vector<uint32_t>& GetMesaPicture(const std::string& name, const MesaS
 // Where the engine and llvmpipe may part. Either may pick the texel beside the other's, which the smooth texture makes
 // a near colour, and light or blend it a little differently. At an edge, of a triangle or of the picture, one may cover
 // a pixel that the other leaves to what lies behind.
-/// Levels of a channel. At 16 bits the texel, the light and their product are each cut to 5 or 6 bits.
-constexpr int kColourTolerance = 32;
-constexpr int kColourTolerance16 = 48;
+/// Levels of red, green and blue by which a colour of the engine's may lie from llvmpipe's.
+using Tolerance = std::array<int, 3>;
+constexpr Tolerance Evenly(int levels) { return {levels, levels, levels}; }
+constexpr Tolerance kColourTolerance = Evenly(32);
+/// At 16 bits the texel, the light and their product are each cut to 5 or 6 bits.
+constexpr Tolerance kColourTolerance16 = Evenly(48);
+/// An unlit 8-bit texel is drawn as it is, its entry's colour, which is llvmpipe's texel too; but the neighbouring
+/// texel, which either side's rounding may pick, may be the next entry, a step of the palette away.
+constexpr Tolerance kUnlitTolerance8 = {kStep, kStep, kBlueStep};
+// A lit 8-bit texel is lit as at 16 bits, 5 bits to the channel, and the lit colour goes to the entry of its cell in
+// the palette's cube of 16 levels to the channel: an entry whose channel farthest from the cell's lies nearest. The
+// entries lie 5 levels of the cube apart in blue, so a cell may lie 2 from the nearest, and then red and green may lie
+// 2 away too, where their entries lie 2 or 3 apart. So a lit red of 23, widened to 189, in cell 11, may go to an entry
+// of red 9 in the cube, 144; and a blue of 5, widened to 41, to one of blue 0. Over every colour, at most 45 levels of
+// red or green and 41 of blue lie between a lit colour and its entry.
+constexpr Tolerance kPaletteCoarseness = {45, 45, 41};
+/// Beyond the 16-bit rows' allowance, by the palette's coarseness; and where a colour is blended, by level 4 of 15 at
+/// the rows' transparency, over one that was itself cut to the palette, by 4/15 of that one's difference from
+/// llvmpipe's too: over as many layers as a frame piles up, e = lit + 4e / 15, so e = 15 lit / 11.
+template <bool blended>
+constexpr Tolerance kLitTolerance8 = [] {
+    Tolerance lit{};
+    for (size_t channel = 0; channel < lit.size(); ++channel) {
+        lit[channel] = kColourTolerance16[channel] + kPaletteCoarseness[channel];
+        if (blended) lit[channel] = (15 * lit[channel] + 10) / 11;
+    }
+    return lit;
+}();
 /// Neighbours inside a triangle are at most about 15 levels apart, and those on either side of its edge mostly more.
 constexpr int kEdgeStep = 16;
 constexpr int kNearEdge = 2;  ///< Pixels. At the screen's side an edge may pass just beyond it.
 
-/// Whether two pixels show different things: one covered and the other not, or colours more than `tolerance` apart.
-bool AreUnlike(uint32_t one, uint32_t other, int tolerance) {
+/// Whether two pixels show different things: one covered and the other not, or a channel more than `tolerance` apart.
+bool AreUnlike(uint32_t one, uint32_t other, const Tolerance& tolerance) {
     if ((one == 0) != (other == 0)) return true;
-    int farthest = 0;
-    for (const int shift : {0, 8, 16})
-        farthest = std::max(farthest, std::abs(int(one >> shift & 0xFF) - int(other >> shift & 0xFF)));
-    return farthest > tolerance;
+    for (size_t channel = 0; channel < tolerance.size(); ++channel) {
+        const int shift = 16 - 8 * static_cast<int>(channel);
+        if (std::abs(int(one >> shift & 0xFF) - int(other >> shift & 0xFF)) > tolerance[channel]) return true;
+    }
+    return false;
 }
 
 /// Says how the engine's picture differs from llvmpipe's, if it does beyond `tolerance`: in a pixel away from every
 /// edge of llvmpipe's picture, or in more than `mostUnlike` of the pixels that either covers.
 std::optional<std::string> ComparePictures(std::span<const uint32_t> engine, std::span<const uint32_t> mesa,
-                                           int tolerance, double mostUnlike) {
+                                           const Tolerance& tolerance, double mostUnlike) {
     std::vector<bool> isEdge(mesa.size());
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const int at = y * kWidth + x;
             for (const int next : {x + 1 < kWidth ? at + 1 : at, y + 1 < kHeight ? at + kWidth : at})
-                if (AreUnlike(mesa[at], mesa[next], kEdgeStep)) isEdge[at] = isEdge[next] = true;
+                if (AreUnlike(mesa[at], mesa[next], Evenly(kEdgeStep))) isEdge[at] = isEdge[next] = true;
         }
     }
     const auto isNearEdge = [&](int x, int y) {
@@ -452,32 +512,28 @@ double GetMostUnlike(int area) {
 }
 constexpr double kMeshMostUnlike = 0.01;
 
-/// A benchmark that draws nothing would be very fast.
-void RequireCoverage(benchmark::State& state, const LumoPixelBuffer& frame) {
-    int drawn = 0;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) drawn += frame.GetValue(x, y) != 0;
-    if (drawn < kWidth * kHeight / 3) state.SkipWithError("the frame is mostly empty");
+Tolerance GetTolerance(TexturedFormat format, const Shading& shading) {
+    if (format == TexturedFormat::Rgb32) return kColourTolerance;
+    if (format != TexturedFormat::Indexed8) return kColourTolerance16;
+    if (!shading.gouraud) return kUnlitTolerance8;
+    return shading.transparency > 0 ? kLitTolerance8<true> : kLitTolerance8<false>;
 }
 
-/// Times the engine's frames, then draws one more on a cleared target. At 16 and 32 bits, that must be llvmpipe's
-/// picture of the scene; at 8 bits, whose palette is far coarser, it need only cover a third of the frame.
+/// Times the engine's frames, then draws one more on a cleared target, which must be llvmpipe's picture of the scene.
 template <class DrawFrame>
 void DrawWithEngine(benchmark::State& state, TexturedFormat format, DrawFrame drawFrame, const std::string& name,
-                    const MesaScene& scene, double mostUnlike) {
+                    const MesaScene& scene, const Tolerance& tolerance, double mostUnlike) {
     EngineStage stage(format);
     drawFrame(stage);
     for (auto _ : state) drawFrame(stage);
     // Blending shows what the frames before left, of which llvmpipe's picture has none.
     stage.Clear();
     drawFrame(stage);
-    if (format == TexturedFormat::Indexed8) return RequireCoverage(state, stage.GetPicture());
 
     const std::vector<uint32_t>& picture = GetMesaPicture(name, scene);
     if (picture.empty()) return state.SkipWithError("llvmpipe is not available");
     if (const std::optional<std::string> fault =
-            ComparePictures(ToColours(stage.GetPicture(), format), picture,
-                            format == TexturedFormat::Rgb32 ? kColourTolerance : kColourTolerance16, mostUnlike))
+            ComparePictures(ToColours(stage.GetPicture(), format, stage.GetDepths()), picture, tolerance, mostUnlike))
         state.SkipWithError(("the picture is not llvmpipe's: " + *fault).c_str());
 }
 
@@ -545,10 +601,15 @@ const bench::Suite kTriangles([] {
         const std::string work = std::string(shading.name) + "/" + std::to_string(area) + orderName;
         const auto [bar, held] = GetBars(work, pixels, shading, area, order);
         const MesaScene scene = GetTrianglesForMesa(area, shading, order);
+        // At 8 bits llvmpipe's picture is drawn with the colours of the engine's texels.
+        const bool indexed = pixels == Indexed8;
+        const MesaScene picture = indexed ? GetTrianglesForMesa(area, shading, order, pixels) : scene;
+        const std::string pictureName = indexed ? format + "/" + work : work;
         const auto drawWithEngine = [=](benchmark::State& state) {
             const std::vector<Triangle> triangles = MakeTriangles(area, shading, order);
             const auto drawFrame = [&](EngineStage& stage) { stage.DrawFrame(triangles, shading); };
-            DrawWithEngine(state, pixels, drawFrame, work, scene, GetMostUnlike(area));
+            DrawWithEngine(state, pixels, drawFrame, pictureName, picture, GetTolerance(pixels, shading),
+                           GetMostUnlike(area));
         };
         bench::Compare("triangles/" + format + "/" + work, drawWithEngine,
                        {{peer + "/" + work, [=](benchmark::State& state) { DrawWithMesa(state, scene); }, bar, held}});
@@ -568,7 +629,7 @@ const bench::Suite kTriangles([] {
     const Floors& mesh = *std::ranges::find(kFloors, "mesh", &Floors::work);
     const auto drawMesh = [](benchmark::State& state) {
         const auto drawFrame = [](EngineStage& stage) { stage.DrawFrame(GetMesh(), kGouraud); };
-        DrawWithEngine(state, Rgb32, drawFrame, "mesh", SetUpMeshForMesa, kMeshMostUnlike);
+        DrawWithEngine(state, Rgb32, drawFrame, "mesh", SetUpMeshForMesa, kColourTolerance, kMeshMostUnlike);
     };
     bench::Compare("triangles/32/mesh", drawMesh,
                    {{peer + "/mesh",
