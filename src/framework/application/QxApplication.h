@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -329,7 +328,8 @@ private:
     std::unique_ptr<LumoNotifier> scriptDispatcher_;
     std::optional<std::string> failure_;
 
-    std::set<std::string> settingsComplaints_;  ///< Those already logged.
+    mutable std::optional<platform::Settings> settings_;           ///< What the settings files held when last read.
+    std::vector<platform::SettingsComplaint> settingsComplaints_;  ///< Those already logged, in their order.
     std::string hdPath_;
     std::string cdPath_;
     std::filesystem::path hdSettingsFile_;  ///< Where `hdPath_` was read; empty when it was not.

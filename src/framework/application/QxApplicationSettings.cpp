@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/core/LumoLog.h"
 #include "framework/application/QxApplication.h"
 
@@ -53,7 +55,10 @@ bool QxApplication::IsSettingOn(std::string_view name, bool defaultValue) {
 }
 
 platform::Settings QxApplication::OpenSettings() const {
-    return {platform::Settings::UserFile(GetCompanyName(), GetTitle(), GetVersion()), kInstalledSettings};
+    // The user's folder is looked up each time, the files only when they change.
+    std::filesystem::path user = platform::Settings::UserFile(GetCompanyName(), GetTitle(), GetVersion());
+    if (!settings_ || settings_->GetUserFile() != user) settings_.emplace(std::move(user), kInstalledSettings);
+    return *settings_;
 }
 
 std::filesystem::path QxApplication::SettingsFileToCorrect(const std::filesystem::path& holder) const {
@@ -65,8 +70,13 @@ std::filesystem::path QxApplication::SettingsFileToCorrect(const std::filesystem
 
 std::error_code QxApplication::LogOutcome(const platform::SettingOutcome& outcome, const char* verb,
                                           std::string_view name) {
-    for (const std::string& complaint : outcome.complaints)
-        if (settingsComplaints_.insert(complaint).second) LumoLog("Error in settings file %s\n", complaint.c_str());
+    for (const platform::SettingsComplaint& complaint : outcome.complaints) {
+        if (std::ranges::find(settingsComplaints_, complaint) != settingsComplaints_.end()) continue;
+        settingsComplaints_.push_back(complaint);
+        LumoLog("Error in settings file %s\n", complaint.Text().c_str());
+    }
+    // A value that a damaged file may have held is missing for that reason alone, which has been told.
+    if (!outcome.complaints.empty()) return outcome.error;
 
     if (outcome.failure == Failure::Store) LumoLog("Unable to open registry key: %d\n", outcome.error.value());
     if (outcome.failure == Failure::Value)

@@ -36,6 +36,17 @@ ModeRank Rank(const LumoVideoMode& mode) {
     return mode.flags & LumoVideoMode::kSwitchable ? ModeRank::ExactAndSwitchable : ModeRank::Exact;
 }
 
+/// A settings file that cannot be used, as a box names it.
+std::string Shown(const platform::SettingsComplaint& complaint) {
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::absolute(complaint.file, error).lexically_normal();
+    if (error) file = complaint.file;
+    if (!complaint.line) return "The file " + file.string() + " cannot be read: " + complaint.reason + ".";
+    std::string place = "line " + std::to_string(complaint.line);
+    if (complaint.column) place += ", column " + std::to_string(complaint.column);
+    return "The file " + file.string() + " is damaged at " + place + ": " + complaint.reason + ".";
+}
+
 }  // namespace
 
 void QxApplication::init() {
@@ -123,13 +134,14 @@ bool QxApplication::ReadFolder(const std::string& name, bool tryDebugPath, std::
         return !ReadSettingText(setting, "error", text, settingsFile);
     };
     if (!(tryDebugPath && read("Debug " + name)) && !read(name)) {
+        // The file to correct is that of the plain setting, which was read last, else the first that is damaged.
+        const std::filesystem::path& toCorrect =
+            settingsFile.empty() && !settingsComplaints_.empty() ? settingsComplaints_.front().file : settingsFile;
+        std::string box = GetMessageText(QxStringId::NotInstalled, toCorrect);
+        for (const platform::SettingsComplaint& complaint : settingsComplaints_) box += "\n" + Shown(complaint);
         const std::string detail = "The setting \"" + name + "\" cannot be read.";
-        std::string complaints;
-        for (const std::string& complaint : settingsComplaints_) complaints += "\n" + complaint;
-        // The file to correct is that of the plain setting, which was read last. The complaints are in the log
-        // already, so only the failure keeps them.
-        NoteFailure(GetMessageText(QxStringId::NotInstalled, settingsFile), detail + complaints);
-        TellFailure(QxStringId::NotInstalled, detail, settingsFile);
+        NoteFailure(box, detail);
+        ShowText(box, platform::MessageBoxButtons::Ok, detail);
         return false;
     }
     folder = text.ends_with('\\') ? text : text + '\\';

@@ -7,6 +7,7 @@
 #include "platform/display/Input.h"
 #include "platform/display/MessageQueue.h"
 #include "sample/writers/WaveWriter.h"
+#include "support/FileOpens.h"
 #include "support/Listen.h"
 
 namespace {
@@ -16,6 +17,7 @@ using platform::ScreenMode;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 /// As a folder message names it.
 std::string Named(const std::filesystem::path& settingsFile) {
@@ -90,8 +92,10 @@ TEST_F(QxApplicationTest, ReadsItsFoldersOrSaysWhyItCannot) {
         std::string folders;
         std::string failure;
         std::string corrected;  ///< The settings file that the box names.
+        std::string damage = {};
     };
     const std::string both = "'HD Path' = 'a'\n'CD Path' = 'b\\'\n", installed = Named("settings.toml");
+    const std::string damaged = "\nThe file " + installed + " is damaged at line 4, column 1: ";
     const Case cases[] = {
         {both + "'Debug CD Path' = 'c'", "", "a\\ b\\", "", ""},
         {both + "'Debug CD Path' = 'c'\n'Use Debug Paths' = true", "", "a\\ c\\", "", ""},
@@ -99,25 +103,55 @@ TEST_F(QxApplicationTest, ReadsItsFoldersOrSaysWhyItCannot) {
         {"'HD Path' = 'a'", "", "", "The setting \"CD Path\" cannot be read.", UserFile()},
         {"'HD Path' = 1\n'CD Path' = 'b'", "", "", "The setting \"HD Path\" cannot be read.", installed},
         {both, "'CD Path' = 2", "", "The setting \"CD Path\" cannot be read.", UserFile()},
-        {both + "Sound = off", "", "", "The setting \"HD Path\" cannot be read.\nsettings.toml:3: ", UserFile()},
+        // A damaged file is the one to correct, and the other still counts.
+        {both + "Sound = 1\n\"Sound\" = 0", "", "", "The setting \"HD Path\" cannot be read.", installed,
+         damaged + "\"Sound\" is set a second time; it was first set on line 3."},
+        {both + "Sound = 1\n\"Sound\" = 0", "'HD Path' = 'd'", "", "The setting \"CD Path\" cannot be read.", installed,
+         damaged + "\"Sound\" is set a second time; it was first set on line 3."},
+        {both + "'Sound' = 1\nSound = 0", "'HD Path' = 'd'\n'CD Path' = 'e'", "d\\ e\\", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.installed + " | " + c.user);
         WriteText("settings.toml", c.installed);
         WriteText("config/Maker/Game/1.0.toml", c.user);
         EXPECT_EQ(App().HasFailed(), !c.failure.empty());
-        const std::string box = "string 3 in " + c.corrected;
+        const std::string box = "string 3 in " + c.corrected + c.damage;
         EXPECT_EQ(BoxTexts(), std::vector<std::string>(App().IsQuitting(), box));
         if (App().HasFailed())
-            EXPECT_THAT(App().GetFailure(), testing::StartsWith(box + "\n" + c.failure));
+            EXPECT_EQ(App().GetFailure(), box + "\n" + c.failure);
         else
             EXPECT_EQ(App().GetHDPath() + " " + App().GetCDPath(), c.folders);
         EndProgram();
     }
+    // Once in each run that meets it, and no value is said to be missing for it.
     const std::string log = ReadLog();
     EXPECT_THAT(log, HasSubstr("Unable to read \"Debug HD Path\" registry key: 2\n"));
-    ASSERT_THAT(log, HasSubstr("settings.toml:3: "));
-    EXPECT_EQ(log.find("settings.toml:3: "), log.rfind("settings.toml:3: "));
+    const std::string told =
+        "Error in settings file settings.toml:4:1: \"Sound\" is set a second time; it was first "
+        "set on line 3\n";
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(log.substr(at, end - at + 1));
+    EXPECT_EQ(std::ranges::count(lines, told), 3);
+    EXPECT_THAT(log, Not(HasSubstr("Unable to read \"HD Path\" registry key: 2\n")));
+}
+
+TEST_F(QxApplicationTest, AStartReadsEachSettingsFileOnce) {
+    WriteText("settings.toml", "'HD Path' = 'a'\n'CD Path' = 'b'\n");
+    WriteText("config/Maker/Game/1.0.toml", "Sound = 1\n");
+    Age("settings.toml");
+    Age("config/Maker/Game/1.0.toml");
+    FileOpens installed("settings.toml"), user("config/Maker/Game/1.0.toml");
+    EXPECT_FALSE(App().HasFailed());
+    uint32_t value = 0;
+    App().ReadRegistryDword("Sound", 0, value);
+    EXPECT_EQ(value, 1U);
+    EXPECT_EQ(installed.Take(), 1);
+    EXPECT_EQ(user.Take(), 1);
+
+    WriteText("config/Maker/Game/1.0.toml", "Sound = 0\n");
+    App().ReadRegistryDword("Sound", 1, value);
+    EXPECT_EQ(value, 0U);
 }
 
 TEST_F(QxApplicationTest, AWrittenSettingHoldsInTheNextRun) {

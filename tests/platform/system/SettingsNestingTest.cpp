@@ -45,6 +45,16 @@ TEST(SettingsNesting, AFileDeeperThanAHundredLevelsIsDamaged) {
         // Two quotes of the text may stand against the closing three, and the rest of the line still counts.
         {"t = { s = \"\"\"a\"\"\"\"\", " + Dotted(101) + " = 1 }", 1},
         {"[" + Dotted(35'000) + "]", 1},
+        // The parts of a key that holds an array or inline table are levels too, after a comma as well.
+        {"x = {" + Dotted(50) + " = {" + Dotted(49) + " = 1}}", std::nullopt},
+        {"x = {" + Dotted(50) + " = {" + Dotted(50) + " = 1}}", 1},
+        {"[" + Dotted(40) + "]\n" + Dotted(30) + " = [{" + Dotted(29) + " = 1}]", std::nullopt},
+        {"[" + Dotted(40) + "]\n" + Dotted(30) + " = [{" + Dotted(30) + " = 1}]", 2},
+        {Dotted(50) + " = [0, " + Repeated("[", 49) + Repeated("]", 49) + "]", std::nullopt},
+        {Dotted(50) + " = [0, " + Repeated("[", 50) + Repeated("]", 50) + "]", 1},
+        {"x = {c = 1, " + Dotted(98) + " = {b = 1}}", std::nullopt},
+        {"x = {c = 1, " + Dotted(99) + " = {b = 1}}", 1},
+        {"x = " + Repeated("{" + Dotted(50) + " = ", 49) + "1" + Repeated("}", 49), 1},
     };
     for (const auto& [text, line] : cases) {
         SCOPED_TRACE(text.substr(0, 60));
@@ -57,8 +67,9 @@ TEST(SettingsNesting, AFileDeeperThanAHundredLevelsIsDamaged) {
             continue;
         }
         EXPECT_EQ(outcome.failure, Failure::Store);
-        EXPECT_THAT(outcome.complaints, testing::ElementsAre("user.toml:" + std::to_string(*line + 1) +
-                                                             ": nested more than 100 levels deep"));
+        ASSERT_EQ(outcome.complaints.size(), 1U);
+        EXPECT_EQ(outcome.complaints[0].Text(),
+                  "user.toml:" + std::to_string(*line + 1) + ": nested more than 100 levels deep");
     }
 }
 
