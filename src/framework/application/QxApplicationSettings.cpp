@@ -76,7 +76,7 @@ std::error_code QxApplication::LogOutcome(const platform::SettingOutcome& outcom
         LumoLog("Error in settings file %s\n", complaint.Text().c_str());
     }
     // A value that a damaged file may have held is missing for that reason alone, which has been told.
-    if (!outcome.complaints.empty()) return outcome.error;
+    if (!outcome.complaints.empty() && outcome.error == std::errc::no_such_file_or_directory) return outcome.error;
 
     if (outcome.failure == Failure::Store) LumoLog("Unable to open registry key: %d\n", outcome.error.value());
     if (outcome.failure == Failure::Value)
