@@ -19,6 +19,9 @@ constexpr int16_t kLetterSpacing = 1;
 constexpr int kCodeOfFirstGlyph = 31;
 constexpr uint8_t kBlankGlyph = 1;
 
+/// A rate in tenths of a frame a second, from times in milliseconds.
+constexpr uint32_t kTenthsBySecond = 10 * 1000;
+
 constexpr int16_t kStripHeight = kCellHeight + 6;
 constexpr float kTextInset = 5;
 constexpr float kMemoryLineLeft = 100;
@@ -75,8 +78,27 @@ void QxDebugDisplay::LinkTo(QxNode& scene) {
     place(memoryLine_, kMemoryLineLeft, kTextInset);
 }
 
-void QxDebugDisplay::Update(uint32_t frameTime, const platform::MemoryStatus& memory) {
-    frameRateLine_.SetText("FPS: " + Tenths(10'000 / std::max(frameTime, 1U)));
-    memoryLine_.SetText("  Sys free: " + std::to_string(100 - memory.loadPercent) + "% (RAM " +
-                        Megabytes(memory.availablePhysical) + ") (VM " + Megabytes(memory.availablePageFile) + ")");
+bool QxDebugDisplay::NoteFrame(uint32_t tick) {
+    ++framesSince_;
+    if (rewrittenAt_) {
+        const uint32_t time = tick - *rewrittenAt_;
+        if (time < kRewriteTime) return false;
+        frameRate_ = static_cast<uint32_t>(uint64_t{kTenthsBySecond} * framesSince_ / time);
+    }
+    rewrittenAt_ = tick;
+    framesSince_ = 0;
+    return true;
+}
+
+uint32_t QxDebugDisplay::GetFrameRate(uint32_t frameTime) const {
+    return frameRate_.value_or(kTenthsBySecond / std::max(frameTime, 1U));
+}
+
+void QxDebugDisplay::Update(uint32_t frameRate, const platform::MemoryStatus& memory) {
+    const auto show = [](LumoTextElement& line, const std::string& text) {
+        if (line.GetText() != text) line.SetText(text);
+    };
+    show(frameRateLine_, "FPS: " + Tenths(frameRate));
+    show(memoryLine_, "  Sys free: " + std::to_string(100 - memory.loadPercent) + "% (RAM " +
+                          Megabytes(memory.availablePhysical) + ") (VM " + Megabytes(memory.availablePageFile) + ")");
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/scene/LumoBitmapFont.h"
 #include "engine/scene/LumoRectElement.h"
@@ -12,8 +13,17 @@ class QxApplication;
 class QxNode;
 
 /// The strip along the top of a scene that shows the frame rate and the free memory. It must go before its scene.
+///
+/// The scene tells it of each frame that shows something, before the frame is drawn, and it is rewritten in such a
+/// frame and at no other time: so it is drawn by frames that come anyway, and its rate is that of those frames. Were
+/// it to ask for frames of its own, it would show the rate at which it asked. It is rewritten twice a second at most,
+/// since a line that changes with every frame can be read by nobody, and its strip would have every frame present
+/// the view from its top to whatever else changed.
 class QxDebugDisplay {
 public:
+    /// The least time between two rewrites, in milliseconds, and so the least over which the rate is taken.
+    static constexpr uint32_t kRewriteTime = 500;
+
     /// None when the installation has no "debug.lmr", which holds the font.
     static std::unique_ptr<QxDebugDisplay> Create(QxNode& scene);
 
@@ -21,17 +31,34 @@ public:
     QxDebugDisplay& operator=(const QxDebugDisplay&) = delete;
     ~QxDebugDisplay();
 
-    /// The frame time is in milliseconds.
-    void Update(uint32_t frameTime, const platform::MemoryStatus& memory);
+    /// A frame that shows something is about to be drawn at that tick. Whether the display is to be rewritten in it.
+    [[nodiscard]] bool NoteFrame(uint32_t tick);
+
+    /// In tenths of a frame a second: that of the frames that the display was told of between its last two rewrites;
+    /// before it has been rewritten twice, the rate of frames that come a frame time apart, in milliseconds.
+    uint32_t GetFrameRate(uint32_t frameTime) const;
+
+    /// The rate is in tenths of a frame a second. Only a line that reads otherwise is drawn again.
+    void Update(uint32_t frameRate, const platform::MemoryStatus& memory);
 
 private:
+    /// It changes only in the frames that its scene draws for other reasons, so none need come for it.
+    template <class Element>
+    class Still final : public Element {
+    public:
+        uint32_t GetStillTime() const override { return LumoNode::kStill; }
+    };
+
     explicit QxDebugDisplay(QxApplication& application);
     void SetUpFont();
     void LinkTo(QxNode& scene);
 
     QxApplication& application_;
     LumoBitmapFont font_;
-    LumoRectElement strip_;
-    LumoTextElement frameRateLine_;
-    LumoTextElement memoryLine_;
+    Still<LumoRectElement> strip_;
+    Still<LumoTextElement> frameRateLine_;
+    Still<LumoTextElement> memoryLine_;
+    std::optional<uint32_t> rewrittenAt_;  ///< The tick of the last rewrite.
+    uint32_t framesSince_ = 0;             ///< Those since the last rewrite, that one not counted.
+    std::optional<uint32_t> frameRate_;
 };

@@ -9,9 +9,12 @@
 #include "engine/graphics/worlds/LumoLoadOptions.h"
 #include "engine/scene/LumoCanvasBackground.h"
 #include "engine/scene/LumoCanvasHeader.h"
+#include "engine/scene/LumoElement.h"
+#include "engine/scene/LumoLayerRenderer.h"
 #include "engine/scene/LumoMouseRouter.h"
 #include "engine/scene/LumoSceneMouse.h"
 #include "engine/scene/LumoViewport.h"
+#include "engine/window/LumoDisplayCanvas.h"
 #include "engine/window/LumoWinDisplay.h"
 #include "framework/anim/Qx2DAnim.h"
 #include "framework/application/QxApplication.h"
@@ -19,6 +22,7 @@
 #include "framework/data/QxResourceTypes.h"
 #include "framework/scene/QxDebugDisplay.h"
 #include "framework/script/QxScriptMessage.h"
+#include "platform/system/Clock.h"
 #include "platform/system/ProcessWide.h"
 
 namespace {
@@ -43,6 +47,36 @@ constinit platform::ProcessWide<BackgroundPalettes> backgroundPalettes;
 void TellScripts(LumoMessage message, QxScriptEvent event) { QxScriptDispatcher->Broadcast(message, &event); }
 
 }  // namespace
+
+/// The renderer of a scene's view. Once the elements of a frame are updated and sorted, and before they are drawn, it
+/// tells the scene of a frame that will show something: the debug display takes it in then, so that its change is
+/// drawn by that frame and asks for none of its own.
+class QxNode::Renderer final : public LumoLayerRenderer {
+public:
+    Renderer(QxNode& scene, LumoViewport& viewport) : LumoLayerRenderer(scene, viewport), scene_(scene) {}
+
+    void Render() override {
+        if (scene_.debugDisplay_ && &viewport_ == scene_.viewport_ && ShowsAnything()) scene_.ShowFrame();
+        LumoLayerRenderer::Render();
+    }
+
+private:
+    /// Whether the frame presents anything, as `Render` will find: in the modes that draw every element, and on a
+    /// screen that can only flip, every frame does.
+    bool ShowsAnything() {
+        LumoCanvas* target = viewport_.GetTarget();
+        const LumoDisplayCanvas* display = viewport_.GetLiveCanvas();
+        if (GetMode() < LumoRenderMode::ChangedElements || HasInvalidArea() || world_.NeedsFullRedraw() ||
+            (display && display->NeedsFullPresent()) ||
+            (target && target->IsScreenBacked() && !GetScreenDevice().PresentsRegions()))
+            return true;
+        return std::ranges::any_of(world_.GetDrawingOrder(), [](const LumoElement* element) {
+            return element->IsChanged() && !element->IsHidden();
+        });
+    }
+
+    QxNode& scene_;
+};
 
 QxNode::QxNode(QxApplication& application, std::string_view name, std::string_view backgroundName)
     : name_(name), application_(application) {
@@ -146,7 +180,6 @@ void QxNode::SetPaused(bool paused) {
 
 void QxNode::draw(bool force) {
     if (QxDrawSuspended) return;
-    if (debugDisplay_) UpdateFrameRate();
     try {
         LumoSortedWorld::RenderFrame(force);
     } catch (const LumoError& error) {
@@ -169,6 +202,14 @@ void QxNode::ShowDebugDisplay() {
 
 void QxNode::HideDebugDisplay() { debugDisplay_.reset(); }
 
+std::unique_ptr<LumoLayerRenderer> QxNode::CreateLayer(LumoViewport& viewport) {
+    return std::make_unique<Renderer>(*this, viewport);
+}
+
+void QxNode::ShowFrame() {
+    if (debugDisplay_->NoteFrame(platform::Ticks())) UpdateFrameRate();
+}
+
 void QxNode::UpdateFrameRate() {
-    if (debugDisplay_) debugDisplay_->Update(GetFrameTime(), platform::GetMemoryStatus());
+    if (debugDisplay_) debugDisplay_->Update(debugDisplay_->GetFrameRate(GetFrameTime()), platform::GetMemoryStatus());
 }

@@ -110,14 +110,14 @@ public:
     /// Draws a frame unless drawing is suspended. An engine error is shown to the user and ends the program.
     void draw(bool force);
     void RenderFrame(bool force) override { draw(force); }
-    /// The debug display shows the frame rate and the free memory of each frame.
-    bool ChangesEveryFrame() const override { return debugDisplay_ != nullptr; }
 
     void ListenToMessage(LumoMessage message, void* parameter) override;
 
     /// The overlay with the frame rate and the free memory. It needs the data file "debug.lmr".
     virtual void ShowDebugDisplay();
     virtual void HideDebugDisplay();
+    /// Rewrites the overlay. The scene calls it in a frame that shows something, before drawing it, twice a second at
+    /// most.
     virtual void UpdateFrameRate();
 
     // Anims.
@@ -159,7 +159,14 @@ public:
     /// A script was woken, and goes on with the scene's next step, which comes at once.
     void StepScriptsSoon() { Wake(); }
 
+protected:
+    std::unique_ptr<LumoLayerRenderer> CreateLayer(LumoViewport& viewport) override;
+
 private:
+    class Renderer;
+
+    /// The debug display takes in a frame that shows something, before it is drawn.
+    void ShowFrame();
     /// The earliest moment that one of the scripts waits for, or at once when one is ready to run.
     static Due GetScriptsDue();
     void LoadBackground(const std::string& name);

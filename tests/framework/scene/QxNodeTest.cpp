@@ -15,6 +15,7 @@ using sample::ScriptAssembler;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Pair;
 
 constexpr uint8_t kGateIndex = 100;
 
@@ -222,8 +223,11 @@ TEST_P(DebugDisplayTest, ShowsTheFrameRateAndFreeMemoryWhenItsFontIsInstalled) {
     Enter("yard");
     EXPECT_THAT(Lines(), IsEmpty());
 
+    // Until it has measured a rate, it shows that of the frame time.
     InstallFont();
     Enter("stable").SetFrameTime(40);
+    Scene().HideDebugDisplay();
+    Scene().ShowDebugDisplay();
     Scene().draw(true);
     EXPECT_THAT(Lines(), ElementsAre("FPS: 25.0", testing::MatchesRegex("  Sys free: [0-9]+% \\(RAM [1-9].*")));
     EXPECT_THAT((std::array{IndexAt(5, 5), IndexAt(639, 23), IndexAt(639, 24)}),
@@ -236,8 +240,61 @@ TEST_P(DebugDisplayTest, ShowsTheFrameRateAndFreeMemoryWhenItsFontIsInstalled) {
     EXPECT_EQ(IndexAt(5, 5), kBackgroundIndex);
 
     const auto overlay = QxDebugDisplay::Create(Scene());
-    overlay->Update(0, {.loadPercent = 30, .availablePhysical = 1'048'570'000, .availablePageFile = 209'713});
+    overlay->Update(10'000, {.loadPercent = 30, .availablePhysical = 1'048'570'000, .availablePageFile = 209'713});
     EXPECT_THAT(Lines(), ElementsAre("FPS: 1000.0", "  Sys free: 70% (RAM 1000.0 Mb) (VM 0.1 Mb)"));
+}
+
+/// Moves a block a pixel on every 40 ms from its making, between the frames, as a game's own timekeeper would.
+class Stepper : public LumoPeriodical {
+public:
+    static constexpr uint32_t kStep = 40;
+
+    explicit Stepper(LumoElement& block) : block_(block), next_(platform::Ticks() + kStep) {}
+
+    Due SpendTime() override {
+        if (platform::TickReached(next_)) {
+            block_.MoveBy(1, 0, 0);
+            next_ += kStep;
+        }
+        return Due::At(next_);
+    }
+
+private:
+    LumoElement& block_;
+    uint32_t next_;
+};
+
+TEST_P(DebugDisplayTest, IsRewrittenOnlyInFramesThatComeAnywayAndShowsTheirRate) {
+    InstallFont();
+    struct Run {
+        int passes = 0;
+        std::vector<std::pair<uint32_t, std::string>> rewrites;  ///< Ticks from the stepper's start.
+    };
+    std::map<bool, Run> runs;
+    for (const bool shown : {false, true}) {
+        Set("Debug Display", shown ? 1u : 0u);
+        Enter(shown ? "stable" : "barn").SetLayerKey(LumoRenderMode::ChangedParts);
+        LumoRectElement block;
+        block.LinkToWorldAndInvalidate(Scene());
+        block.SetPosition(300, 300, 0);
+        RunFor(200);
+
+        const uint32_t start = platform::Ticks();
+        Stepper stepper(block);
+        Run& run = runs[shown];
+        for (const auto end = LumoPeriodical::Due::In(1200); !end.IsReached(); ++run.passes) {
+            LumoPeriodical::RunAll(end);
+            const std::vector<std::string> lines = Lines();
+            if (!lines.empty() && (run.rewrites.empty() || run.rewrites.back().second != lines.front()))
+                run.rewrites.emplace_back(platform::TicksSince(start), lines.front());
+        }
+    }
+    // The scene's first frame, 200 ms before the start, rewrites the display; the block's link is drawn a millisecond
+    // later, and each move, at 40, 80, ... ms, a millisecond after it. The next rewrite comes with the first of those
+    // frames 500 ms or more after the first, at 321 ms: the link and 8 moves, 9 frames in 521 ms, 17.27 a second.
+    // The one after that, at 841 ms, takes 13 moves in 520 ms.
+    EXPECT_EQ(runs[true].passes, runs[false].passes);
+    EXPECT_THAT(runs[true].rewrites, ElementsAre(Pair(0, "FPS: 50.0"), Pair(321, "FPS: 17.2"), Pair(841, "FPS: 25.0")));
 }
 
 RUN_ON_EVERY_SCREEN(DebugDisplayTest);
