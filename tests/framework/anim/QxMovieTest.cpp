@@ -127,16 +127,22 @@ TEST_F(MovieTest, EachFrameReachesTheScreenAtItsOwnTimeInAMeasuredScene) {
 
     const uint32_t start = platform::Ticks();
     movie.SetHeld(false);
-    std::vector<uint32_t> shown;
+    std::vector<uint32_t> passes, shown;
     for (int frame = 1; platform::TicksSince(start) < 400;) {
         RunPass();
+        passes.push_back(platform::TicksSince(start));
         if (frame < kFrames && IndexAt(4 * frame + 1, 5) == kBlock) {
             shown.push_back(platform::TicksSince(start));
             ++frame;
         }
     }
-    // Each frame is decoded in the movie's turn at its time, and drawn by the world's next frame, a millisecond on.
+    // Each frame is decoded in the movie's turn at its time, and drawn by the world's next frame, a millisecond on:
+    // the world's pace is the pictures', not one of its own. So the loop turns when a picture is due, at once for the
+    // change that the movie's turn made, and for the frame that draws it; the last frame ends the movie, and then only
+    // the wait's own limit of 100 ms turns it.
     EXPECT_THAT(shown, ElementsAre(51, 101, 151, 201, 251));
+    EXPECT_THAT(passes,
+                ElementsAre(0, 1, 50, 50, 51, 100, 100, 101, 150, 150, 151, 200, 200, 201, 250, 250, 251, 351, 451));
 }
 
 TEST_F(MovieTest, IsHeardUnderTheMasterVolumeOnceItIsLetGo) {
