@@ -140,6 +140,7 @@ std::unique_ptr<QxNode> TestApplication::CreateNewNode(std::string_view name) {
 }
 
 FrameworkTest::FrameworkTest() {
+    loop_ = {};
     LumoWinStoreStartInfo();
     std::filesystem::create_directory("hd");
     std::filesystem::create_directory("cd");
@@ -189,11 +190,9 @@ RecordingScene& FrameworkTest::Enter(std::string_view name) {
     return Scene();
 }
 
-void FrameworkTest::RunPass() { LumoPeriodical::RunAll(); }
+void FrameworkTest::RunPass() { loop_.RunPass(); }
 
-void FrameworkTest::RunFor(uint32_t milliseconds) {
-    for (const auto end = LumoPeriodical::Due::In(milliseconds); !end.IsReached();) LumoPeriodical::RunAll(end);
-}
+void FrameworkTest::RunFor(uint32_t milliseconds) { loop_.RunFor(milliseconds); }
 
 platform::Color FrameworkTest::ColorAt(int x, int y) {
     const LumoRect view = QxNode::GetViewRect();

@@ -13,6 +13,7 @@
 #include "platform/drawing/Screen.h"
 #include "sample/writers/DataFileWriter.h"
 #include "support/Files.h"
+#include "support/MainLoop.h"
 
 /// What the application and its scenes were told, a line each: the operation's name, then its arguments, as in
 /// "AnimStopped gate 0" or "SoundEnded neigh 1". A hot spot is given as its hit kind and its point in the view.
@@ -146,6 +147,9 @@ protected:
 
     EventLog events_;
     std::unique_ptr<TestApplication> application_;
+
+private:
+    static inline MainLoop loop_;
 };
 
 /// Derive a suite from this, and put RUN_ON_EVERY_SCREEN(Suite) behind its TEST_P cases.

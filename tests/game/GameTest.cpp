@@ -17,6 +17,7 @@
 #include "platform/system/ProcessWide.h"
 #include "support/Allocations.h"
 #include "support/Listen.h"
+#include "support/MainLoop.h"
 #include "support/SampleInstallation.h"
 
 namespace {
@@ -38,9 +39,7 @@ protected:
         RunFor(1);
     }
 
-    static void RunFor(uint32_t milliseconds) {
-        for (const auto end = LumoPeriodical::Due::In(milliseconds); !end.IsReached();) LumoPeriodical::RunAll(end);
-    }
+    void RunFor(uint32_t milliseconds) { loop_.RunFor(milliseconds); }
 
     std::string Scene() const { return game->GetCurrentNode()->GetName(); }
 
@@ -48,6 +47,7 @@ protected:
         return platform::DeviceContext::ForScreen().GetPixel(point).value();
     }
 
+    MainLoop loop_;
     std::optional<Selvar> game;
 };
 
@@ -103,7 +103,7 @@ TEST_F(GameTest, SkippingTheIntroDoesNotClick) {
     platform::StereoFrame last;
     for (int waited = 0; std::abs(last.left) <= ownStep; ++waited) {
         ASSERT_LT(waited, 4000) << "never that loud";
-        last = recorded([] { RunFor(1); }).frames.back();
+        last = recorded([this] { RunFor(1); }).frames.back();
     }
     user::Click({5, 5});
     Heard skip = recorded(runIntro);
@@ -267,7 +267,7 @@ TEST_F(GameTest, AThousandSceneSwitchesLeaveNothingBehind) {
         for (int i = 0; i < switches; ++i) {
             const std::string next = Scene() == "yard" ? "intromovie" : "yard";
             game->GoToNode(next, below(4) == 0 ? 0 : 16, below(2) == 0);
-            LumoPeriodical::RunAll();
+            loop_.RunPass();
             for (int action = below(4); action > 0; --action) fidget();
             user::Activate(true);
             RunFor(2);

@@ -6,7 +6,11 @@ LumoApplication::LumoApplication(int argument, bool configure) {
 }
 
 void LumoApplication::Run() {
-    while (!quit_) LumoPeriodical::RunAll();
+    while (!quit_) {
+        const LumoPeriodical::Due due = LumoPeriodical::RunAll();
+        if (quit_) break;
+        LumoPeriodical::WaitFor(due);
+    }
 }
 
 void LumoApplication::ListenToMessage(LumoMessage message, void*) {

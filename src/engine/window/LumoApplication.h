@@ -10,7 +10,8 @@ public:
     /// With `configure`, `argument` goes to this class's own `Configure`.
     explicit LumoApplication(int argument = 0, bool configure = false);
 
-    /// Runs passes until the quit flag is set. The pass that sets it runs to its end.
+    /// Runs passes until the quit flag is set, each followed by the wait until what it answers is due or input comes.
+    /// The pass that sets the flag runs to its end, and no wait follows it.
     virtual void Run();
 
     virtual void Configure(int /*argument*/) {}

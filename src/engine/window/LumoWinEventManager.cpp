@@ -51,7 +51,10 @@ void WindowProcedure(const platform::Message& message) {
 
 }  // namespace
 
-LumoWinEventManager::LumoWinEventManager() { LumoCurrentEventManager = this; }
+LumoWinEventManager::LumoWinEventManager() {
+    LumoCurrentEventManager = this;
+    TakeInput();
+}
 
 LumoWinEventManager::~LumoWinEventManager() {
     if (LumoCurrentEventManager == this) LumoCurrentEventManager = nullptr;
@@ -61,12 +64,14 @@ platform::WindowProcedure LumoWinEventManager::GetWindowProc() { return WindowPr
 
 LumoPeriodical::Due LumoWinEventManager::SpendTime() {
     // Input ends the wait by itself, so the manager names no moment of its own.
-    if (!platform::WaitForMessage(GetLoopDue())) return Due::Never();
+    if (!platform::PeekMessage()) return Due::Never();
     const std::optional<platform::Message> message = platform::DispatchNextMessage();
     if (message && message->kind == MessageKind::Quit && LumoCurrentTarget)
         LumoCurrentTarget->ListenToMessage(kQuitRequested, nullptr);
     return Due::Never();
 }
+
+void LumoWinEventManager::WaitForInput(Due due) { platform::WaitForMessage(due); }
 
 void LumoWinEventManager::TranslateEvent(const LumoRawWindowMessage& message, LumoEvent& event) {
     const bool mainWindow = message.window == LumoMainWindow;

@@ -10,10 +10,11 @@
 /// The parameter of `kRawWindowMessage`. A receiver that sets its kind to `None` stops the default handling.
 using LumoRawWindowMessage = platform::Message;
 
-/// Pumps the window messages, one a pass, and translates them into the engine's.
+/// Pumps the window messages, one a pass, and translates them into the engine's. It takes the input: the waits between
+/// passes end when a message comes.
 class LumoWinEventManager : public LumoPeriodical {
 public:
-    /// Becomes `LumoCurrentEventManager`.
+    /// Becomes `LumoCurrentEventManager`, and the periodical that takes the input.
     LumoWinEventManager();
     ~LumoWinEventManager() override;
 
@@ -36,6 +37,9 @@ public:
     /// `kFocusLost`, unless that press gives it the focus again.
     void SetFocus(LumoSubscriber* subscriber);
     LumoSubscriber* GetFocus() const;
+
+protected:
+    void WaitForInput(Due due) override;
 
 private:
     void FollowActivation(bool active);

@@ -7,6 +7,7 @@
 #include "engine/core/LumoPeriodical.h"
 #include "engine/core/LumoPriority.h"
 #include "engine/core/LumoTargetLink.h"
+#include "platform/system/Clock.h"
 
 namespace {
 
@@ -91,6 +92,24 @@ TEST(LumoNotifier, BroadcastsSurviveWhatTheirSubscribersDo) {
 
 TEST(LumoPeriodical, PassesSurviveWhatTheirTurnsDo) {
     for (const Case& row : kCases) EXPECT_EQ(Play(row, false), row.passes) << row.what;
+}
+
+// A turn that changes what its own periodical waits for wakes it, and names its next moment as well: the loop sleeps
+// until then, 50 ms each time, and does not turn at once.
+TEST(LumoPeriodical, AWakeInItsOwnTurnLeavesTheLoopToSleepUntilTheTurnsMoment) {
+    struct Ticker : LumoPeriodical {
+        Due SpendTime() override {
+            ++turns;
+            Wake();
+            return Due::In(50);
+        }
+        int turns = 0;
+    } ticker;
+    const uint32_t start = platform::Ticks();
+    for (int pass = 0; pass < 20 && platform::TicksSince(start) < 200; ++pass)
+        LumoPeriodical::WaitFor(LumoPeriodical::RunAll());
+    EXPECT_EQ(platform::TicksSince(start), 200u);
+    EXPECT_EQ(ticker.turns, 4) << "at 0, 50, 100 and 150 ms";
 }
 
 TEST(LumoNotifier, OneRemovalEndsADoubleSubscription) {

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "engine/scene/SceneFixture.h"
+#include "support/MainLoop.h"
 
 namespace {
 
@@ -39,6 +40,26 @@ TEST_F(WorldTest, FixedTimingWaitsOutTheFrameTimeFromTheLastFrame) {
     EXPECT_EQ(Turns({100, 99, 1}), "--F");
     world.SetTimingMode(LumoTimingMode::EveryTurn);
     EXPECT_EQ(Turns({0, 0, 1}), "FFF");
+}
+
+// Frames at 40, 80, 120 and 160 ms, of which the world draws the first and sleeps through the others while nothing
+// changes. A change made at 120 ms, in the pass whose turn finds the world due, is shown by the frame of 120 ms; one
+// made at 130 ms waits for that of 160 ms.
+TEST_F(WorldTest, AfterSleepingThroughFramesAChangeIsShownAtTheTickOfTheNextFrame) {
+    world.SetTimingMode(LumoTimingMode::Fixed);
+    ShowIn(4, 1);
+    auto& mover = AddTo<LumoCanvasElement>(world, {}, Picture({"x"}));
+    for (const auto& [wait, x, frames] : {std::tuple{120, 1, "F-"}, {130, 2, "-F"}}) {
+        SCOPED_TRACE(wait);
+        world.SetFrameTime(40);
+        world.InvalidateAll();
+        EXPECT_EQ(Turns({0, 40}), "-F");
+        EXPECT_EQ(world.SpendTime(), LumoPeriodical::Due::Never()) << "nothing will change";
+        platform::Wait(wait);
+        mover.SetPosition(static_cast<float>(x), 0, 0);
+        EXPECT_EQ(Turns({0, 30}), frames);
+        EXPECT_EQ(ArtOf(*viewport.GetTarget()), Art{std::string(x, '-') + 'x' + std::string(3 - x, '-')});
+    }
 }
 
 TEST_F(WorldTest, MeasuredTimingAveragesTheTurns) {
@@ -81,8 +102,17 @@ TEST_F(WorldTest, EachTurnTellsWhenTheNextFrameIsDue) {
     EXPECT_EQ(TurnAfter(0), at(141)) << "a turn too short for a frame";
     EXPECT_EQ(Turns({1}), "F");
     EXPECT_EQ(TurnAfter(5), Due::Never()) << "nothing moves";
-    world.NoteChange();
-    EXPECT_EQ(LumoPeriodical::GetLoopDue(), Due::Now()) << "a change after the world's turn has the loop turn at once";
+    {
+        struct Changer : LumoPeriodical {
+            explicit Changer(LumoWorld& changed) : world(changed) {}
+            Due SpendTime() override {
+                world.NoteChange();
+                return Due::Never();
+            }
+            LumoWorld& world;
+        } changer(world);
+        EXPECT_EQ(LumoPeriodical::RunAll(), Due::Now()) << "a change after the world's turn has the loop turn at once";
+    }
     EXPECT_EQ(TurnAfter(0), at(147)) << "and is drawn as soon as the clock moves on";
     EXPECT_EQ(Turns({1}), "F");
     probe.SetSpeedPerSecond(10, 0, 0);

@@ -6,10 +6,16 @@
 #include "engine/graphics/screen/LumoWinScreenDevice.h"
 #include "engine/window/LumoPointerDevice.h"
 #include "engine/window/WindowedApplication.h"
+#include "platform/display/Desktop.h"
 #include "platform/display/HostDisplay.h"
 #include "platform/display/MessageBox.h"
 #include "platform/system/Clock.h"
 #include "support/VirtualDisplay.h"
+
+// Last, since their macros would rename what the headers above declare.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -94,6 +100,29 @@ TEST_F(RealWindowTest, ShowsThePictureAndReportsInputInItsPixels) {
                             Input{kKeyDown, {KeyDown, 1, {}, 0, 5, 6}}, Input{kKeyDown, {KeyDown, 1, {}, 0, 5, 6}},
                             Input{kKeyDown, {KeyDown, 1, {}, 'A', 5, 6}}, Input{kKeyUp, {KeyUp, 1, {}, 0, 5, 6}},
                             Input{kKeyUp, {KeyUp, 0, {}, 0, 5, 6}}));
+}
+
+// The X library reads the events that have come whenever it reads from the connection, as it does for any answer that
+// SDL waits for. Those it holds already are as good as come: the connection has nothing more to wake the wait with.
+TEST_F(RealWindowTest, EventsThatTheXLibraryHoldsAlreadyEndTheWaitForInput) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(RunUntil([&] { return x_.GetFocus() == window_; }));
+    WindowedApplication::Pump();
+    application_->input.clear();
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(SDL_GetKeyboardFocus(), &system));
+    Display* const x11 = system.info.x11.display;
+
+    x_.Key("a");
+    XSync(x11, False);
+    ASSERT_GT(XEventsQueued(x11, QueuedAlready), 0);
+    EXPECT_TRUE(platform::Desktop::Get().GetHost()->WaitForInput(std::chrono::milliseconds(500)));
+    using testing::_;
+    using testing::Field;
+    using testing::Pair;
+    EXPECT_THAT(TakeInput(3),
+                ElementsAre(Pair(kKeyDown, _), Pair(kKeyDown, Field(&LumoEvent::character, 'a')), Pair(kKeyUp, _)));
 }
 
 TEST_F(RealWindowTest, LosesTheFocusComesBackWhenCalledAndCloses) {

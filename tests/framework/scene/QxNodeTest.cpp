@@ -282,8 +282,10 @@ TEST_P(DebugDisplayTest, IsRewrittenOnlyInFramesThatComeAnywayAndShowsTheirRate)
         const uint32_t start = platform::Ticks();
         Stepper stepper(block);
         Run& run = runs[shown];
+        LumoPeriodical::Due due = LumoPeriodical::Due::Now();
         for (const auto end = LumoPeriodical::Due::In(1200); !end.IsReached(); ++run.passes) {
-            LumoPeriodical::RunAll(end);
+            LumoPeriodical::WaitFor(Earliest(due, end));
+            due = LumoPeriodical::RunAll();
             const std::vector<std::string> lines = Lines();
             if (!lines.empty() && (run.rewrites.empty() || run.rewrites.back().second != lines.front()))
                 run.rewrites.emplace_back(platform::TicksSince(start), lines.front());

@@ -70,6 +70,7 @@ public:
     }
 
     bool Heard(std::string_view event) { return !events_.Take(event).empty(); }
+    void On(std::string event, std::function<void()> action) { events_.On(std::move(event), std::move(action)); }
 
     Probe* probe_ = nullptr;
     LumoControlElement* control_ = nullptr;
@@ -120,6 +121,13 @@ const Timekeeper kTimekeepers[] = {
      [](TimekeepersTest& t) { return t.control_->HasFocus(); }, 300},
     {"SceneSwitch", [](TimekeepersTest& t) { t.App().GoToNode("stable", 0); },
      [](TimekeepersTest& t) { return t.Heard("Created stable"); }, 0},
+    // The end is told in the application's turn, which asks for the switch.
+    {"SceneSwitchAtASoundsEnd",
+     [](TimekeepersTest& t) {
+         t.On("SoundEnded a 1", [&t] { t.App().GoToNode("stable", 0); });
+         t.App().PlaySound("a");
+     },
+     [](TimekeepersTest& t) { return t.Heard("Created stable"); }, 201},
     // The mixer finds a voice done in the millisecond after its last frame.
     {"SoundEnd", [](TimekeepersTest& t) { t.App().PlaySound("a"); },
      [](TimekeepersTest& t) { return t.Heard("SoundEnded a 1"); }, 201},

@@ -141,12 +141,8 @@ bool LumoDXScreenDevice::SetVideoMode(const LumoVideoMode* mode, uint32_t option
     if (GetDepth() == 8 && oldDepth != 8) LumoRebuildScreenTables();
     BuildRendererList();
 
-    for (const platform::Deadline settled = platform::Deadline::In(kSettleMs); !settled.IsReached();) {
-        const uint32_t passStart = platform::Ticks();
-        LumoPeriodical::RunAll(settled);
-        // Without an event manager nothing waits in the pass.
-        if (platform::TicksSince(passStart) == 0) platform::Wait(1);
-    }
+    for (const LumoPeriodical::Due settled = LumoPeriodical::Due::In(kSettleMs); !settled.IsReached();)
+        LumoPeriodical::WaitFor(Earliest(LumoPeriodical::RunAll(), settled));
     return !refused;
 }
 

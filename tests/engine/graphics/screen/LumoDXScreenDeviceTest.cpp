@@ -82,21 +82,26 @@ TEST_F(LumoDXScreenDeviceTest, ListsTheDriversThatOpenWithTheirModes) {
 }
 
 TEST_F(LumoDXScreenDeviceTest, AModeIsAnnouncedAndThenGivenASecondOfPasses) {
+    const uint32_t start = platform::Ticks();
+    /// Due every 30 ms.
     struct Counter : LumoPeriodical {
+        explicit Counter(uint32_t from) : start(from) {}
         Due SpendTime() override {
-            ++turns;
-            return Due::Never();
+            turns.push_back(platform::TicksSince(start));
+            return Due::In(30);
         }
-        int turns = 0;
-    } counter;
+        uint32_t start;
+        std::vector<uint32_t> turns;
+    } counter(start);
     MessageRecorder recorder(Device());
     std::vector<int> depths;
     recorder.onMessage = [&](LumoMessage, void*) { depths.push_back(ScreenWorld().GetDepth()); };
 
-    const uint32_t start = platform::Ticks();
     EXPECT_TRUE(SetMode(16));
     EXPECT_EQ(platform::TicksSince(start), 1000u);
-    EXPECT_GT(counter.turns, 100);
+    // The passes come when something is due, at 0, 30, ... 990 ms: 34 of them.
+    ASSERT_EQ(counter.turns.size(), 34u);
+    for (size_t turn = 0; turn < counter.turns.size(); ++turn) EXPECT_EQ(counter.turns[turn], 30 * turn);
     EXPECT_THAT(recorder.Take(), ElementsAre(kDisplayModeLeaving, kDisplayModeSet));
     EXPECT_THAT(depths, ElementsAre(8, 16));
     EXPECT_TRUE(LumoUse565);
