@@ -10,7 +10,7 @@
 class LumoAnimElement : public LumoElement, public LumoAnim {
 public:
     void UpdateFrame() override;
-    uint32_t GetStillTime() const override { return std::min(LumoElement::GetStillTime(), LumoAnim::GetStillTime()); }
+    uint32_t GetStillTime() const override { return StillTimeAs<LumoAnimElement>(GetAnimStillTime()); }
 
     /// Pauses the motion and the anim alike, so `GetPauseCount` speaks for both.
     void SetPaused(bool paused) override;
@@ -27,6 +27,9 @@ public:
     void MarkChanged() override { LumoElement::MarkChanged(); }
 
 protected:
+    /// What this class's `UpdateFrame` does: the motion's and the anim's still time, the shorter.
+    uint32_t GetAnimStillTime() const { return std::min(GetMotionStillTime(), LumoAnim::GetStillTime()); }
+
     void RequestRedraw() override { Invalidate(); }
     void FrameChanged(const LumoAnimFrame* previous) override;
 

@@ -7,6 +7,7 @@
 class LumoBufferedElement : public LumoElement {
 public:
     void UpdateFrame() override;
+    uint32_t GetStillTime() const override { return StillTimeAs<LumoBufferedElement>(GetMotionStillTime()); }
     void Draw(LumoGfxWorld& target, const LumoRect& bounds, std::span<const LumoShortRect> parts) override;
 
     /// Paints the whole picture, with its top-left corner at the point.

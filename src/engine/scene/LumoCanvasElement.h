@@ -8,6 +8,8 @@ class LumoCanvasElement : public LumoElement {
 public:
     explicit LumoCanvasElement(LumoCanvas* canvas = nullptr) { canvas_.Attach(canvas); }
 
+    uint32_t GetStillTime() const override { return StillTimeAs<LumoCanvasElement>(GetMotionStillTime()); }
+
     /// See `LumoCanvasSlot`.
     void SetCanvas(LumoCanvas* canvas);
     void SetCanvasRef(const LumoCanvasRef& reference);

@@ -55,6 +55,8 @@ public:
     LumoControlElement();
     ~LumoControlElement() override;
 
+    uint32_t GetStillTime() const override { return StillTimeAs<LumoControlElement>(GetMotionStillTime()); }
+
     void SetSettings(const LumoControlSettings& settings);
     const LumoControlSettings& GetSettings() const { return settings_; }
 

@@ -25,6 +25,8 @@ public:
     LumoElement();
     ~LumoElement() override;
 
+    uint32_t GetStillTime() const override { return StillTimeAs<LumoElement>(GetMotionStillTime()); }
+
     /// Link the element, and have it sorted into place in the next frame.
     void LinkToWorldAndInvalidate(LumoWorld& world);
     void LinkToElementAndInvalidate(LumoElement& parent);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <typeinfo>
 
 #include "engine/scene/Lumo3DPoint.h"
 #include "engine/scene/LumoElementContainer.h"
@@ -66,9 +67,14 @@ public:
     virtual void UpdateFrame();
 
     /// For how many milliseconds of its world's frame clock the node goes on looking as it does, unless something else
-    /// changes it: 0 when its next frame may change it, `kStill` when no time will.
+    /// changes it: 0 when its next frame may change it, `kStill` when no time will. The world sleeps through the frames
+    /// in which no node's time runs out.
+    ///
+    /// That is a saving, which must never cost a node a frame that it would use: a class derived from a class that
+    /// knows its stillness may change in an `UpdateFrame` of its own. So a class answers only for objects of that very
+    /// class (`StillTimeAs`), and every other node answers 0 and gets every frame.
     static constexpr uint32_t kStill = UINT32_MAX;
-    virtual uint32_t GetStillTime() const { return IsDead() || (IsMoving() && pauseCount_ == 0) ? 0 : kStill; }
+    virtual uint32_t GetStillTime() const { return StillTimeAs<LumoNode>(GetMotionStillTime()); }
 
     /// Pauses nest, and callers pair them: any count but 0 holds the node still.
     virtual void SetPaused(bool paused) { pauseCount_ += paused ? 1 : -1; }
@@ -91,6 +97,15 @@ protected:
 
     /// Recomputes the absolute position of the node and of its descendants.
     virtual void UpdateAbsolutePosition();
+
+    /// `stillTime` for an object of class `Known` itself, 0 for one of a class derived from it.
+    template <class Known>
+    uint32_t StillTimeAs(uint32_t stillTime) const {
+        return typeid(*this) == typeid(Known) ? stillTime : 0;
+    }
+
+    /// What a node's own `UpdateFrame` does: 0 while it moves or is to be deleted, else `kStill`.
+    uint32_t GetMotionStillTime() const { return IsDead() || (IsMoving() && pauseCount_ == 0) ? 0 : kStill; }
 
     Lumo3DPoint position_;
 

@@ -15,6 +15,8 @@ struct LumoRectStyle {
 /// A filled or outlined rectangle, 32 pixels square at first.
 class LumoRectElement : public LumoBufferedElement {
 public:
+    uint32_t GetStillTime() const override { return StillTimeAs<LumoRectElement>(GetMotionStillTime()); }
+
     void SetSize(int16_t width, int16_t height);
     LumoSize GetSize() const override { return size_; }
 

@@ -10,6 +10,8 @@ class LumoBitmapFont;
 /// One line of text in a bitmap font.
 class LumoTextElement : public LumoElement {
 public:
+    uint32_t GetStillTime() const override { return StillTimeAs<LumoTextElement>(GetMotionStillTime()); }
+
     /// The element does not own the font, and draws nothing without one.
     void SetFont(const LumoBitmapFont* font);
 

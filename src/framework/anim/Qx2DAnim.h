@@ -36,6 +36,8 @@ public:
              QxFileStream* cacheStream = nullptr);
     ~Qx2DAnim() override;
 
+    uint32_t GetStillTime() const override { return StillTimeAs<Qx2DAnim>(GetAnimStillTime()); }
+
     /// A script that waits for the anim knows it by this very text.
     const std::string& GetName() const { return name_; }
     void SetName(std::string_view name) { name_ = name; }

@@ -58,6 +58,7 @@ public:
 
     Due SpendTime() override;
     void UpdateFrame() override;
+    uint32_t GetStillTime() const override { return StillTimeAs<QxMovie>(GetMotionStillTime()); }
 
     /// As a world's pause does, this holds the element's motion only: the movie plays on.
     using LumoCanvasElement::SetPaused;

@@ -3,19 +3,9 @@
 
 #include "engine/scene/SceneFixture.h"
 #include "support/MainLoop.h"
+#include "support/Probe.h"
 
 namespace {
-
-/// Counts the world's frames.
-struct Probe : LumoElement {
-    void UpdateFrame() override {
-        LumoElement::UpdateFrame();
-        ++frames;
-        if (onFrame) onFrame();
-    }
-    int frames = 0;
-    std::function<void()> onFrame;
-};
 
 class WorldTest : public SceneFixture {
 protected:
@@ -30,7 +20,12 @@ protected:
         return log;
     }
 
-    Probe& probe = AddTo<Probe>(world, {});
+    /// Answers as this project's elements do, so that the world may sleep through frames.
+    Probe& probe = [this]() -> Probe& {
+        Probe& known = AddTo<Probe>(world, {});
+        known.knowsItsStillness = true;
+        return known;
+    }();
 };
 
 TEST_F(WorldTest, FixedTimingWaitsOutTheFrameTimeFromTheLastFrame) {
@@ -40,6 +35,32 @@ TEST_F(WorldTest, FixedTimingWaitsOutTheFrameTimeFromTheLastFrame) {
     EXPECT_EQ(Turns({100, 99, 1}), "--F");
     world.SetTimingMode(LumoTimingMode::EveryTurn);
     EXPECT_EQ(Turns({0, 0, 1}), "FFF");
+}
+
+// The loop sleeps through frames only where the elements say that they would look the same. An element of a game's
+// own, which moves itself a pixel in its `UpdateFrame` and says nothing of its stillness, is moved and drawn in every
+// frame that the world would make without sleeping: at 40, 80, 120 and 160 ms in fixed timing; in measured timing, on
+// every pass in which time has passed, which the loop makes a millisecond apart.
+TEST_F(WorldTest, AnElementOfAGamesOwnGetsEveryFrameAndShowsWhatItDidInIt) {
+    const struct {
+        LumoTimingMode mode;
+        uint32_t time;
+        int frames;
+    } kCases[] = {{LumoTimingMode::Fixed, 160, 4}, {LumoTimingMode::Measured, 40, 40}};
+    ShowIn(48, 1);
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(static_cast<int>(row.mode));
+        Probe& own = AddTo<Probe>(world, {}, Picture({"x"}));
+        own.onFrame = [&own] { own.MoveBy(1, 0, 0); };
+        world.SetTimingMode(row.mode);
+        MainLoop loop;
+        loop.RunPass();  // starts the clock
+        loop.RunFor(row.time);
+        EXPECT_EQ(own.frames, row.frames);
+        EXPECT_EQ(ArtOf(*viewport.GetTarget()),
+                  Art{std::string(row.frames, '-') + 'x' + std::string(47 - row.frames, '-')});
+        delete &own;
+    }
 }
 
 // Frames at 40, 80, 120 and 160 ms, of which the world draws the first and sleeps through the others while nothing

@@ -10,17 +10,9 @@
 #include "sample/writers/ScriptAssembler.h"
 #include "sample/writers/WaveWriter.h"
 #include "support/Files.h"
+#include "support/Probe.h"
 
 namespace {
-
-/// Counts the frames of its world.
-struct Probe : LumoElement {
-    void UpdateFrame() override {
-        LumoElement::UpdateFrame();
-        ++frames;
-    }
-    int frames = 0;
-};
 
 class TimekeepersTest;
 
