@@ -74,7 +74,8 @@ Due LumoPeriodical::RunAll() {
 
 void LumoPeriodical::WaitFor(Due due) {
     if (std::exchange(wokenBetweenPasses, false)) return;
-    if (inputTaker)
+    // A paused taker would leave the input waiting, and every wait would end at once.
+    if (inputTaker && !inputTaker->paused_)
         inputTaker->WaitForInput(due);
     else if (const uint32_t wait = due.MillisecondsFrom(platform::Ticks(), kLongestWaitMs))
         platform::Wait(wait);

@@ -33,8 +33,8 @@ public:
     static Due RunAll();
 
     /// The wait between passes: until `due`, or until input comes for the next pass; none at all when something woke a
-    /// periodical since the last pass. Only the periodical that takes the input can tell when it comes; without one,
-    /// the wait lasts until `due`, and 100 ms at most.
+    /// periodical since the last pass. Only the periodical that takes the input can tell when it comes; without one, or
+    /// while it is paused, the wait lasts until `due`, and 100 ms at most.
     static void WaitFor(Due due);
 
 protected:
