@@ -136,7 +136,8 @@ protected:
     RecordingScene& Enter(std::string_view name = "yard");
     RecordingScene& Scene() { return dynamic_cast<RecordingScene&>(*App().GetCurrentNode()); }
 
-    /// One pass of the main loop. It waits as the program would: until something is due, 100 ms at most.
+    /// One pass of the main loop, after the wait that the program makes for what the last one answered: until something
+    /// is due, 100 ms at most, and none after a change made between passes.
     static void RunPass();
     /// Passes until that much time has passed, the last of them cut short to end there.
     static void RunFor(uint32_t milliseconds);
