@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string_view>
@@ -21,8 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Many short runs in a shuffled order, of which the best counts: other load on the machine only ever adds time.
-constexpr int kRepetitions = 15;
+// Each pair's sides run in turn, a short run each, in rounds spread over the whole process, so that the load of the
+// machine at each moment meets both sides alike; the ratio is the median of the rounds' ratios.
+constexpr int kRounds = 15;
 constexpr double kSecondsPerRun = 0.02;
 
 struct Case {
@@ -38,8 +40,8 @@ std::vector<void (*)()>& Suites() {
 
 std::vector<Case> cases;
 
-/// Keeps the least processor time that an iteration of each body took.
-class BestTimes : public benchmark::BenchmarkReporter {
+/// Keeps the processor time that an iteration of each body took, run by run.
+class Timings : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context& context) override {
         PrintBasicContext(&GetErrorStream(), context);
@@ -52,20 +54,26 @@ public:
             if (run.error_occurred) {
                 if (failed_.insert(name).second) GetErrorStream() << name << ": " << run.error_message << '\n';
             } else if (run.run_type == Run::RT_Iteration) {
-                const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-                double& best = seconds_.try_emplace(name, seconds).first->second;
-                best = std::min(best, seconds);
+                seconds_[name].push_back(run.cpu_accumulated_time / static_cast<double>(run.iterations));
             }
         }
     }
 
     bool AnyFailed() const { return !failed_.empty(); }
-    double GetMicroseconds(const std::string& name) const { return seconds_.at(name) * 1e6; }
+    /// In the order of the rounds.
+    const std::vector<double>& GetSeconds(const std::string& name) const { return seconds_.at(name); }
 
 private:
-    std::map<std::string, double> seconds_;
+    std::map<std::string, std::vector<double>> seconds_;
     std::set<std::string> failed_;
 };
+
+double GetMedian(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (values.size() % 2 == 1) return *middle;
+    return (*middle + *std::max_element(values.begin(), middle)) / 2;
+}
 
 /// The current folder for as long as it lives.
 class ScratchFolder {
@@ -84,6 +92,7 @@ private:
     std::string path_ = fs::temp_directory_path() / "paddock-bench-XXXXXX";
 };
 
+/// Adds one run of the body, after those added before it.
 void Register(const std::string& name, const Body& body, bool once) {
     benchmark::internal::Benchmark* registered =
         benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) {
@@ -96,7 +105,50 @@ void Register(const std::string& name, const Body& body, bool once) {
     if (once) {
         registered->Iterations(1);
     } else {
-        registered->MinTime(kSecondsPerRun)->Repetitions(kRepetitions);
+        registered->MinTime(kSecondsPerRun);
+    }
+}
+
+struct Runner {
+    std::string name;
+    Body body;
+};
+
+/// The cases and peers that are compared with each other, directly or through a peer that they share, each once.
+std::vector<std::vector<Runner>> GetGroups() {
+    std::vector<std::vector<Runner>> groups;
+    std::map<std::string, size_t> groupOfPeer;
+    for (const Case& measured : cases) {
+        size_t group = groups.size();
+        groups.push_back({{measured.name, measured.body}});
+        for (const Peer& peer : measured.peers) {
+            const auto [found, isNew] = groupOfPeer.try_emplace(peer.name, group);
+            if (isNew) {
+                groups[group].push_back({peer.name, peer.body});
+            } else if (found->second != group) {
+                // Joins the group that already has the peer, with what this case has gathered so far.
+                const size_t joined = found->second;
+                std::ranges::move(groups[group], std::back_inserter(groups[joined]));
+                groups[group].clear();
+                for (auto& [name, owner] : groupOfPeer)
+                    if (owner == group) owner = joined;
+                group = joined;
+            }
+        }
+    }
+    std::erase_if(groups, [](const std::vector<Runner>& group) { return group.empty(); });
+    return groups;
+}
+
+/// Adds every group's runs, a round at a time. A group's runs follow each other, in the reverse order every other
+/// round, so that neither side of a pair always runs first.
+void RegisterRounds(int rounds, bool once) {
+    const std::vector<std::vector<Runner>> groups = GetGroups();
+    for (int round = 0; round < rounds; ++round) {
+        for (std::vector<Runner> group : groups) {
+            if (round % 2 == 1) std::ranges::reverse(group);
+            for (const Runner& runner : group) Register(runner.name, runner.body, once);
+        }
     }
 }
 
@@ -117,8 +169,9 @@ std::string Format(const char* format, double value) {
 /// A ratio to three digits, as "0.873x", "15.5x" or "120x".
 std::string FormatRatio(double ratio) { return Format(ratio < 100 ? "%#.3gx" : "%.0fx", ratio); }
 
-/// Prints a Markdown table of every pair, and counts the pairs by their standing.
-std::map<Standing, int> PrintComparisons(const BestTimes& times) {
+/// Prints a Markdown table of every pair, with the median time of each side and the median of their ratios, and
+/// counts the pairs by their standing.
+std::map<Standing, int> PrintComparisons(const Timings& times) {
     static constexpr const char* kVerdicts[] = {"meets goal", "below goal", "UNDER FLOOR"};
     size_t caseWidth = 4, peerWidth = 4;
     for (const Case& measured : cases) {
@@ -136,14 +189,17 @@ std::map<Standing, int> PrintComparisons(const BestTimes& times) {
 
     std::map<Standing, int> counts;
     for (const Case& measured : cases) {
+        const std::vector<double>& own = times.GetSeconds(measured.name);
         for (const Peer& peer : measured.peers) {
-            const double own = times.GetMicroseconds(measured.name);
-            const double other = times.GetMicroseconds(peer.name);
-            const Standing standing = Judge(other / own, peer.bar);
-            std::printf(kRow, caseColumn, measured.name.c_str(), Format("%.2f", own).c_str(), peerColumn,
-                        peer.name.c_str(), Format("%.2f", other).c_str(), FormatRatio(other / own).c_str(),
-                        FormatRatio(peer.bar.floor).c_str(), FormatRatio(peer.bar.goal).c_str(),
-                        kVerdicts[static_cast<int>(standing)]);
+            const std::vector<double>& other = times.GetSeconds(peer.name);
+            std::vector<double> ratios;
+            for (size_t round = 0; round < own.size(); ++round) ratios.push_back(other[round] / own[round]);
+            const double ratio = GetMedian(ratios);
+            const Standing standing = Judge(ratio, peer.bar);
+            std::printf(kRow, caseColumn, measured.name.c_str(), Format("%.2f", GetMedian(own) * 1e6).c_str(),
+                        peerColumn, peer.name.c_str(), Format("%.2f", GetMedian(other) * 1e6).c_str(),
+                        FormatRatio(ratio).c_str(), FormatRatio(peer.bar.floor).c_str(),
+                        FormatRatio(peer.bar.goal).c_str(), kVerdicts[static_cast<int>(standing)]);
             ++counts[standing];
         }
     }
@@ -197,19 +253,16 @@ int Run(std::string_view filter, bool once) {
         return EXIT_FAILURE;
     }
 
-    std::set<std::string> peerNames;
-    for (const Case& chosen : cases) {
-        Register(chosen.name, chosen.body, once);
-        for (const Peer& peer : chosen.peers)
-            if (peerNames.insert(peer.name).second) Register(peer.name, peer.body, once);
-    }
-
+    RegisterRounds(once ? 1 : kRounds, once);
     const ScratchFolder scratch;
-    BestTimes times;
+    Timings times;
     benchmark::RunSpecifiedBenchmarks(&times);
     if (times.AnyFailed()) return EXIT_FAILURE;
     if (once) {
-        std::printf("%zu cases and %zu peers ran.\n", cases.size(), peerNames.size());
+        std::set<std::string> peers;
+        for (const Case& measured : cases)
+            for (const Peer& peer : measured.peers) peers.insert(peer.name);
+        std::printf("%zu cases and %zu peers ran.\n", cases.size(), peers.size());
         return EXIT_SUCCESS;
     }
     if (held) std::printf("\nHeld to %s:\n\n", held);
@@ -240,9 +293,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    char shuffle[] = "--benchmark_enable_random_interleaving=true";
-    char* options[] = {argv[0], shuffle};
-    int optionCount = 2;
-    benchmark::Initialize(&optionCount, options);
+    // The arguments are the bench's own.
+    int optionCount = 1;
+    benchmark::Initialize(&optionCount, argv);
     return bench::Run(filter, once);
 }
