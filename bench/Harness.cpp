@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include <cpuid.h>
 #include <hwy/targets.h>
 
 #include "engine/blit/LumoBlitTargets.h"
@@ -279,6 +280,17 @@ void Compare(std::string name, Body body, std::vector<Peer> peers) {
 }
 
 Suite::Suite(void (*addCases)()) { Suites().push_back(addCases); }
+
+bool IsMeasuredProcessor() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(0, &a, &b, &c, &d) || b != signature_AMD_ebx || c != signature_AMD_ecx || d != signature_AMD_edx)
+        return false;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    // Where the base family is 15, the extended family adds to it and the extended model gives the model's high bits.
+    const unsigned baseFamily = a >> 8 & 0xF, family = baseFamily + (a >> 20 & 0xFF);
+    const unsigned model = (a >> 16 & 0xF) << 4 | (a >> 4 & 0xF);
+    return baseFamily == 0xF && family == 25 && model == 1;
+}
 
 }  // namespace bench
 

@@ -37,6 +37,10 @@ struct Peer {
 
 void Compare(std::string name, Body body, std::vector<Peer> peers);
 
+/// Whether this is the processor of the figures in docs/performance.md: an AMD EPYC of family 25, model 1 (Zen 3).
+/// Where a peer's speed beside the engine's differs from one processor to another, its floors can lie closest there.
+bool IsMeasuredProcessor();
+
 /// Has `addCases` called when the program starts.
 struct Suite {
     explicit Suite(void (*addCases)());

@@ -537,8 +537,9 @@ void DrawWithEngine(benchmark::State& state, TexturedFormat format, DrawFrame dr
         state.SkipWithError(("the picture is not llvmpipe's: " + *fault).c_str());
 }
 
-/// What a healthy build holds beside llvmpipe: about 15% under the least that the formats of one family reached on the
-/// machines of docs/performance.md, rounded down.
+/// What a healthy build holds beside llvmpipe on the processor of docs/performance.md: 10% under the least that the
+/// formats of one family reached there in runs beside other work, counting apart the rounds in which a neighbour on
+/// the core slowed both sides, rounded down to a twentieth.
 struct Floors {
     std::string_view work;  ///< As in the case's name.
     double deep;            ///< At 16 and 32 bits.
@@ -548,25 +549,32 @@ struct Floors {
 };
 
 constexpr Floors kFloors[] = {
-    {"plain/50", 1.5, 1.6, 1.3, 1.3},
-    {"plain/2048", 2.2, 2.7, 1.9, 2.0},
-    {"plain/20000", 2.4, 3.0, 2.0, 2.3},
-    {"gouraud/50", 1.4, 1.3, 1.1, 1.1},
-    {"gouraud/2048", 2.0, 2.0, 1.6, 1.4},
-    {"gouraud/20000", 2.2, 2.2, 1.7, 1.6},
-    {"gouraud+blend/50", 1.5, 1.4, 1.2, 1.1},
-    {"gouraud+blend/2048", 2.1, 2.0, 1.5, 1.4},
-    {"gouraud+blend/20000", 2.2, 2.2, 1.5, 1.5},
-    {"plain/50/shuffled", 1.4, 0, 0, 0},
-    {"plain/50/front to back", 1.2, 0, 0, 0},
-    {"plain/2048/shuffled", 2.0, 0, 0, 0},
-    {"plain/2048/front to back", 1.8, 0, 0, 0},
-    {"gouraud/50/shuffled", 1.2, 0, 0, 0},
-    {"gouraud/50/front to back", 1.0, 0, 0, 0},
-    {"gouraud/2048/shuffled", 1.8, 0, 0, 0},
-    {"gouraud/2048/front to back", 1.6, 0, 0, 0},
-    {"mesh", 1.5, 0, 1.1, 0},
+    {"plain/50", 2.05, 2.15, 1.80, 1.95},
+    {"plain/2048", 3.05, 2.95, 2.25, 2.45},
+    {"plain/20000", 3.25, 3.25, 2.35, 2.55},
+    {"gouraud/50", 1.95, 1.85, 1.60, 1.60},
+    {"gouraud/2048", 2.75, 2.40, 2.00, 1.75},
+    {"gouraud/20000", 2.85, 2.45, 2.15, 1.70},
+    {"gouraud+blend/50", 1.95, 1.95, 1.60, 1.60},
+    {"gouraud+blend/2048", 2.80, 2.30, 1.90, 1.70},
+    {"gouraud+blend/20000", 2.95, 2.30, 2.00, 1.75},
+    {"plain/50/shuffled", 1.75, 0, 0, 0},
+    {"plain/50/front to back", 1.75, 0, 0, 0},
+    {"plain/2048/shuffled", 3.00, 0, 0, 0},
+    {"plain/2048/front to back", 3.30, 0, 0, 0},
+    {"gouraud/50/shuffled", 1.70, 0, 0, 0},
+    {"gouraud/50/front to back", 1.60, 0, 0, 0},
+    {"gouraud/2048/shuffled", 2.75, 0, 0, 0},
+    {"gouraud/2048/front to back", 3.00, 0, 0, 0},
+    {"mesh", 2.35, 0, 1.85, 0},
 };
+
+/// The share of those floors that holds on any other processor. llvmpipe's speed beside the engine's differs from one
+/// processor to another, and of the other one measured, a Xeon with AVX-512 under the load of other work, it is only
+/// known that the engine reached 53% of these beside it, and held to 128-bit vectors 50%; less 15% for a heavier load.
+constexpr double kElsewhere = 0.4;
+
+double GetFloor(double measured) { return bench::IsMeasuredProcessor() ? measured : measured * kElsewhere; }
 
 /// Held to 128-bit vectors, as on a processor without AVX2, every row has one goal.
 constexpr double kHeldGoal = 2.0;
@@ -581,8 +589,9 @@ std::pair<bench::Bar, bench::Bar> GetBars(std::string_view work, TexturedFormat 
     if (area == kSmallArea) goal = 3.0;
     // An 8-bit target lights its texels through its palette.
     if (indexed) goal = shading.gouraud ? 3.0 : 1.0;
-    const bench::Bar held{indexed ? floors.heldIndexed : floors.heldDeep, kHeldGoal};
-    return {{indexed ? floors.indexed : floors.deep, goal}, order == Order::BackToFront ? held : bench::Bar{}};
+    const bench::Bar held{GetFloor(indexed ? floors.heldIndexed : floors.heldDeep), kHeldGoal};
+    return {{GetFloor(indexed ? floors.indexed : floors.deep), goal},
+            order == Order::BackToFront ? held : bench::Bar{}};
 }
 
 const bench::Suite kTriangles([] {
@@ -634,8 +643,8 @@ const bench::Suite kTriangles([] {
     bench::Compare("triangles/32/mesh", drawMesh,
                    {{peer + "/mesh",
                      [](benchmark::State& state) { DrawWithMesa(state, SetUpMeshForMesa); },
-                     {mesh.deep, 3.0},
-                     {mesh.heldDeep, kHeldGoal}}});
+                     {GetFloor(mesh.deep), 3.0},
+                     {GetFloor(mesh.heldDeep), kHeldGoal}}});
 });
 
 }  // namespace
