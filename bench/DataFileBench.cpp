@@ -29,10 +29,11 @@ void OpenAndFindAll(benchmark::State& state, int count) {
     }
 }
 
+// The floor lies 10% under the least of five runs beside other builds.
 const bench::Suite kDataFiles([] {
     bench::Compare(
         "data file/find 20,000 by name", [](benchmark::State& state) { OpenAndFindAll(state, 20'000); },
-        {{"the same with 2,000", [](benchmark::State& state) { OpenAndFindAll(state, 2'000); }, {0.082, 1 / 15.0}}});
+        {{"the same with 2,000", [](benchmark::State& state) { OpenAndFindAll(state, 2'000); }, {0.075, 1 / 15.0}}});
 });
 
 }  // namespace
