@@ -379,7 +379,7 @@ private:
     [[noreturn]] static int NoteDisplayLost(Display* display) {
         displayLost_ = true;
         const std::string reason = "the connection to the display " + std::string(DisplayString(display)) + " was lost";
-        if (onLoss_) onLoss_(reason);
+        if (const auto onLoss = onLoss_.load()) onLoss(reason);
         std::cerr << ProgramFile().filename().string() << ": " << reason << '\n';
         std::exit(EXIT_FAILURE);
     }
