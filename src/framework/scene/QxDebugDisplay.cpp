@@ -78,15 +78,14 @@ void QxDebugDisplay::LinkTo(QxNode& scene) {
     place(memoryLine_, kMemoryLineLeft, kTextInset);
 }
 
-bool QxDebugDisplay::NoteFrame(uint32_t tick) {
-    ++framesSince_;
+bool QxDebugDisplay::NoteFrame(uint32_t tick, uint64_t shownPictures) {
     if (rewrittenAt_) {
         const uint32_t time = tick - *rewrittenAt_;
         if (time < kRewriteTime) return false;
-        frameRate_ = static_cast<uint32_t>(uint64_t{kTenthsBySecond} * framesSince_ / time);
+        frameRate_ = static_cast<uint32_t>(kTenthsBySecond * (shownPictures - shownBefore_) / time);
     }
     rewrittenAt_ = tick;
-    framesSince_ = 0;
+    shownBefore_ = shownPictures;
     return true;
 }
 

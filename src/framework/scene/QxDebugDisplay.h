@@ -15,10 +15,12 @@ class QxNode;
 /// The strip along the top of a scene that shows the frame rate and the free memory. It must go before its scene.
 ///
 /// The scene tells it of each frame that shows something, before the frame is drawn, and it is rewritten in such a
-/// frame and at no other time: so it is drawn by frames that come anyway, and its rate is that of those frames. Were
-/// it to ask for frames of its own, it would show the rate at which it asked. It is rewritten twice a second at most,
-/// since a line that changes with every frame can be read by nobody, and its strip would have every frame present
-/// the view from its top to whatever else changed.
+/// frame and at no other time: so it is drawn by frames that come anyway. Were it to ask for frames of its own, it
+/// would show the rate at which it asked. Its rate is that of the pictures that reached the screen between its last
+/// two rewrites, the picture of the earlier rewrite among them: a frame that draws an element again with the same
+/// pixels presents a changed region, but is no picture. It is rewritten twice a second at most, since a line that
+/// changes with every frame can be read by nobody, and its strip would have every frame present the view from its top
+/// to whatever else changed.
 class QxDebugDisplay {
 public:
     /// The least time between two rewrites, in milliseconds, and so the least over which the rate is taken.
@@ -31,11 +33,12 @@ public:
     QxDebugDisplay& operator=(const QxDebugDisplay&) = delete;
     ~QxDebugDisplay();
 
-    /// A frame that shows something is about to be drawn at that tick. Whether the display is to be rewritten in it.
-    [[nodiscard]] bool NoteFrame(uint32_t tick);
+    /// A frame that shows something is about to be drawn at that tick, when the screen has shown that many pictures.
+    /// Whether the display is to be rewritten in it.
+    [[nodiscard]] bool NoteFrame(uint32_t tick, uint64_t shownPictures);
 
-    /// In tenths of a frame a second: that of the frames that the display was told of between its last two rewrites;
-    /// before it has been rewritten twice, the rate of frames that come a frame time apart, in milliseconds.
+    /// In tenths of a frame a second: that of the pictures shown between its last two rewrites; before it has been
+    /// rewritten twice, the rate of frames that come a frame time apart, in milliseconds.
     uint32_t GetFrameRate(uint32_t frameTime) const;
 
     /// The rate is in tenths of a frame a second. Only a line that reads otherwise is drawn again.
@@ -59,6 +62,6 @@ private:
     Still<LumoTextElement> frameRateLine_;
     Still<LumoTextElement> memoryLine_;
     std::optional<uint32_t> rewrittenAt_;  ///< The tick of the last rewrite.
-    uint32_t framesSince_ = 0;             ///< Those since the last rewrite, that one not counted.
+    uint64_t shownBefore_ = 0;             ///< The pictures shown before the last rewrite was drawn.
     std::optional<uint32_t> frameRate_;
 };

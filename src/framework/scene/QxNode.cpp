@@ -22,6 +22,7 @@
 #include "framework/data/QxResourceTypes.h"
 #include "framework/scene/QxDebugDisplay.h"
 #include "framework/script/QxScriptMessage.h"
+#include "platform/display/Desktop.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProcessWide.h"
 
@@ -207,7 +208,7 @@ std::unique_ptr<LumoLayerRenderer> QxNode::CreateLayer(LumoViewport& viewport) {
 }
 
 void QxNode::ShowFrame() {
-    if (debugDisplay_->NoteFrame(platform::Ticks())) UpdateFrameRate();
+    if (debugDisplay_->NoteFrame(platform::Ticks(), platform::GetShownPictures())) UpdateFrameRate();
 }
 
 void QxNode::UpdateFrameRate() {

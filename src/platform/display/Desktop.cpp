@@ -40,23 +40,27 @@ void Desktop::SetHost(std::unique_ptr<Host> host) {
 
 void Desktop::Serve() {
     dispatched_ = nullptr;
-    if (!host_ || windows_.empty()) return;
-    if (TicksSince(inputReadAt_) >= kInputIntervalMs) {
+    if (windows_.empty()) return;
+    if (host_ && TicksSince(inputReadAt_) >= kInputIntervalMs) {
         inputReadAt_ = Ticks();
         host_->ReadInput();
     }
+    // Without a host the pictures are counted all the same, once a refresh as they would be shown.
     const std::uint64_t refresh = RefreshAt(Ticks());
     if (refresh != presentedRefresh_) PresentNow();
-    if (std::exchange(beaconRefresh_, refresh) != refresh && windows_.back()->beacon_->WasCalled())
+    if (host_ && std::exchange(beaconRefresh_, refresh) != refresh && windows_.back()->beacon_->WasCalled())
         host_->RaiseWindow();
 }
 
 void Desktop::PresentNow() {
     Bitmap& frame = Screen::Get().GetFrameBuffer();
-    if (!host_ || windows_.empty() || !frame.HasChanged()) return;
+    if (windows_.empty() || !frame.HasChanged()) return;
     presentedRefresh_ = RefreshAt(Ticks());
-    host_->Present(frame, frame.TakeChangedArea());
+    const Rect changed = frame.TakeChangedArea();
+    if (!host_ || host_->Present(frame, changed)) ++shownPictures_;
 }
+
+std::uint64_t GetShownPictures() { return Desktop::Get().GetShownPictures(); }
 
 std::optional<Message> Desktop::WaitForMessage(Deadline due) {
     Serve();

@@ -40,6 +40,10 @@ public:
     void Serve();
     void PresentNow();
 
+    /// The pictures shown since the desktop was made: the presents in which a pixel on the screen changed. Without a
+    /// host, every present of a changed frame buffer counts.
+    std::uint64_t GetShownPictures() const { return shownPictures_; }
+
     /// Serves, and with no message waiting gives the processor back until one comes, or until the picture or `due`
     /// falls due, whichever is first: as the tick that is due begins. Then the next message, if there is one.
     ///
@@ -89,6 +93,10 @@ private:
     std::uint32_t inputReadAt_ = 0;
     std::optional<std::uint64_t> presentedRefresh_;
     std::uint64_t beaconRefresh_ = 0;
+    std::uint64_t shownPictures_ = 0;
 };
+
+/// See `Desktop::GetShownPictures`.
+std::uint64_t GetShownPictures();
 
 }  // namespace platform

@@ -27,8 +27,9 @@ public:
     /// there is nothing to read.
     virtual bool WaitForInput(std::chrono::nanoseconds time) = 0;
 
-    /// Shows the frame buffer, whose pixels outside `changed` are as they were at the last call.
-    virtual void Present(const Bitmap& frame, const Rect& changed) = 0;
+    /// Shows the frame buffer, whose pixels outside `changed` are as they were at the last call. False when the
+    /// picture on the screen stays as it was: when no pixel of it differs, or when there is nowhere to show it.
+    virtual bool Present(const Bitmap& frame, const Rect& changed) = 0;
 
     virtual void MoveCursor(Point position) = 0;
     virtual void SetCursorVisible(bool visible) = 0;

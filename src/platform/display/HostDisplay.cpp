@@ -180,22 +180,29 @@ public:
         return ppoll(&connection, 1, &timeout, nullptr) != 0;
     }
 
-    void Present(const Bitmap& frame, const Rect& changed) override {
+    bool Present(const Bitmap& frame, const Rect& changed) override {
         SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
         SDL_Surface* canvas = surface ? CanvasFor(*surface) : nullptr;
-        if (!canvas) return;
-        if (colormap_ != 0) StoreColormap(frame);
+        if (!canvas) return false;
+        // New colours in the colormap alone change the picture, and write no pixel.
+        bool recoloured = false;
+        if (colormap_ != 0) {
+            const auto before = storedColors_;
+            StoreColormap(frame);
+            recoloured = !before || !SameColors(*before, *storedColors_);
+        }
 
         const int stride = canvas->pitch / static_cast<int>(sizeof(std::uint32_t));
         const Rect written = presenter_.Update(
             frame, changed, {static_cast<std::uint32_t*>(canvas->pixels), canvas->w, canvas->h, stride});
-        if (written.IsEmpty()) return;
+        if (written.IsEmpty()) return recoloured;
         SDL_Rect area{written.left, written.top, written.GetWidth(), written.GetHeight()};
         if (colormap_ != 0)
             WriteColormapIndices(*canvas, *surface, written, IsIndexed(frame.GetFormat()));
         else if (canvas != surface)
             SDL_BlitSurface(canvas, &area, surface, &area);
         SDL_UpdateWindowSurfaceRects(window_.get(), &area, 1);
+        return true;
     }
 
     void MoveCursor(Point position) override {

@@ -187,7 +187,7 @@ struct HostWithAClick : platform::Host {
         if (click) platform::user::Click(*std::exchange(click, std::nullopt));
     }
     bool WaitForInput(std::chrono::nanoseconds) override { return click.has_value(); }
-    void Present(const platform::Bitmap&, const platform::Rect&) override {}
+    bool Present(const platform::Bitmap&, const platform::Rect&) override { return false; }
     void MoveCursor(platform::Point) override {}
     void SetCursorVisible(bool) override {}
     std::optional<platform::MessageBoxAnswer> Ask(const platform::MessageBox&) override { return std::nullopt; }

@@ -5,7 +5,9 @@
 #include "framework/anim/Qx2DAnim.h"
 #include "framework/scene/QxDebugDisplay.h"
 #include "framework/script/QxScriptMessage.h"
+#include "platform/display/Desktop.h"
 #include "platform/display/Input.h"
+#include "platform/display/Presenter.h"
 #include "support/Errors.h"
 
 namespace {
@@ -244,16 +246,21 @@ TEST_P(DebugDisplayTest, ShowsTheFrameRateAndFreeMemoryWhenItsFontIsInstalled) {
     EXPECT_THAT(Lines(), ElementsAre("FPS: 1000.0", "  Sys free: 70% (RAM 1000.0 Mb) (VM 0.1 Mb)"));
 }
 
-/// Moves a block a pixel on every 40 ms from its making, between the frames, as a game's own timekeeper would.
+/// Changes a block every 40 ms from its making, between the frames, as a game's own timekeeper would: it moves it a
+/// pixel, or with `sameEveryOther` it marks it changed with its old picture on the first step, the third and so on.
 class Stepper : public LumoPeriodical {
 public:
     static constexpr uint32_t kStep = 40;
 
-    explicit Stepper(LumoElement& block) : block_(block), next_(platform::Ticks() + kStep) {}
+    explicit Stepper(LumoElement& block, bool sameEveryOther = false)
+        : block_(block), sameEveryOther_(sameEveryOther), next_(platform::Ticks() + kStep) {}
 
     Due SpendTime() override {
         if (platform::TickReached(next_)) {
-            block_.MoveBy(1, 0, 0);
+            if (sameEveryOther_ && ++steps_ % 2 == 1)
+                block_.MarkChanged();
+            else
+                block_.MoveBy(1, 0, 0);
             next_ += kStep;
         }
         return Due::At(next_);
@@ -261,7 +268,30 @@ public:
 
 private:
     LumoElement& block_;
+    bool sameEveryOther_;
+    int steps_ = 0;
     uint32_t next_;
+};
+
+/// Shows the frame buffer in memory as the real host shows it in its window: a present in which no pixel differs
+/// from the picture shown shows nothing.
+struct MemoryHost : platform::Host {
+    static constexpr int kWidth = 640, kHeight = 480;
+
+    bool OpenWindow(const platform::Window&) override { return true; }
+    void CloseWindow() override {}
+    void RaiseWindow() override {}
+    void ReadInput() override {}
+    bool WaitForInput(std::chrono::nanoseconds) override { return false; }
+    bool Present(const platform::Bitmap& frame, const platform::Rect& changed) override {
+        return !presenter.Update(frame, changed, {pixels.data(), kWidth, kHeight, kWidth}).IsEmpty();
+    }
+    void MoveCursor(platform::Point) override {}
+    void SetCursorVisible(bool) override {}
+    std::optional<platform::MessageBoxAnswer> Ask(const platform::MessageBox&) override { return std::nullopt; }
+
+    platform::Presenter presenter;
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t{kWidth} * kHeight);
 };
 
 TEST_P(DebugDisplayTest, IsRewrittenOnlyInFramesThatComeAnywayAndShowsTheirRate) {
@@ -297,6 +327,36 @@ TEST_P(DebugDisplayTest, IsRewrittenOnlyInFramesThatComeAnywayAndShowsTheirRate)
     // The one after that, at 841 ms, takes 13 moves in 520 ms.
     EXPECT_EQ(runs[true].passes, runs[false].passes);
     EXPECT_THAT(runs[true].rewrites, ElementsAre(Pair(0, "FPS: 50.0"), Pair(321, "FPS: 17.2"), Pair(841, "FPS: 25.0")));
+}
+
+TEST_P(DebugDisplayTest, ShowsTheRateOfThePicturesThatReachTheScreen) {
+    InstallFont();
+    platform::Desktop::Get().SetHost(std::make_unique<MemoryHost>());
+    Set("Debug Display", 1u);
+    Enter("stable").SetLayerKey(LumoRenderMode::ChangedParts);
+    LumoRectElement block;
+    block.LinkToWorldAndInvalidate(Scene());
+    block.SetPosition(300, 300, 0);
+    RunFor(200);
+
+    const uint32_t start = platform::Ticks();
+    Stepper stepper(block, true);
+    std::vector<std::pair<uint32_t, std::string>> rewrites;  ///< Ticks from the stepper's start.
+    LumoPeriodical::Due due = LumoPeriodical::Due::Now();
+    for (const auto end = LumoPeriodical::Due::In(1200); !end.IsReached();) {
+        LumoPeriodical::WaitFor(Earliest(due, end));
+        due = LumoPeriodical::RunAll();
+        const std::vector<std::string> lines = Lines();
+        if (!lines.empty() && (rewrites.empty() || rewrites.back().second != lines.front()))
+            rewrites.emplace_back(platform::TicksSince(start), lines.front());
+    }
+    // The frames come as above, but those of the block marked changed, at 41, 121, ... ms, show the same picture.
+    // Shown before the rewrite at 321 ms: the scene's first frame, the block's link and the moves at 81, 161 and
+    // 241 ms, 5 pictures in 521 ms; but a screen that does not flip shows what changed once a refresh, and the first
+    // frame and the link a millisecond later are one picture, 4 in 521 ms. Before the rewrite at 841 ms: its own frame
+    // and the moves at 401, 481, ... 801 ms, 7 in 520 ms.
+    EXPECT_THAT(rewrites, ElementsAre(Pair(0, "FPS: 50.0"), Pair(321, GetParam().directDraw ? "FPS: 9.5" : "FPS: 7.6"),
+                                      Pair(841, "FPS: 13.4")));
 }
 
 RUN_ON_EVERY_SCREEN(DebugDisplayTest);

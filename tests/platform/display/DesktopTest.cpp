@@ -37,13 +37,17 @@ struct RecordingHost : Host {
         slept.push_back(std::chrono::duration<double, std::milli>(time).count());
         return false;
     }
-    void Present(const Bitmap& frame, const Rect&) override { firstColours.push_back(frame.GetColorTable()[0].red); }
+    bool Present(const Bitmap& frame, const Rect&) override {
+        firstColours.push_back(frame.GetColorTable()[0].red);
+        return shows;
+    }
     void MoveCursor(Point) override {}
     void SetCursorVisible(bool) override {}
     std::optional<MessageBoxAnswer> Ask(const MessageBox&) override { return std::nullopt; }
 
     std::string title;
     int raised = 0;
+    bool shows = true;              ///< What each present answers: whether a pixel on the screen changed.
     std::vector<int> firstColours;  ///< The red of entry 0, each time that the picture was shown.
     std::vector<double> slept;      ///< In milliseconds.
 };
@@ -186,6 +190,35 @@ TEST_F(DesktopTest, ThePictureIsShownOnceARefreshAtMostAndNotAtAllAtRest) {
     WaitForMessage(Deadline::Never());
     EXPECT_EQ(Ticks(), StartOfRefresh(RefreshAt(changed) + 1));
     EXPECT_EQ(host.firstColours.back(), 2);
+}
+
+TEST_F(DesktopTest, CountsThePicturesThatChangeTheScreen) {
+    // The pictures shown while the frame buffer changes every millisecond, and then while it rests for 500 ms, in
+    // which the last change is shown.
+    const auto changeEveryMillisecond = [](int milliseconds) {
+        const std::uint64_t before = GetShownPictures();
+        for (int ms = 0; ms < milliseconds; ++ms) {
+            SetFirstColour(ms % 2);
+            PeekMessage();
+            Wait(1);
+        }
+        for (const std::uint32_t start = Ticks(); TicksSince(start) < 500;) WaitForMessage(Deadline::Never());
+        return GetShownPictures() - before;
+    };
+    // Without a host, every present of a changed frame buffer, once a refresh as with one.
+    EXPECT_NEAR(changeEveryMillisecond(1000), 61, 1);
+    EXPECT_EQ(changeEveryMillisecond(0), 0u);
+
+    // With one, those in which it changed a pixel on the screen.
+    RecordingHost& host = AddHost();
+    host.shows = false;
+    EXPECT_EQ(changeEveryMillisecond(500), 0u);
+    EXPECT_NEAR(host.firstColours.size(), 31, 1);
+    host.shows = true;
+    host.firstColours.clear();
+    const std::uint64_t shown = changeEveryMillisecond(500);
+    EXPECT_EQ(shown, host.firstColours.size());
+    EXPECT_NEAR(shown, 31, 1);
 }
 
 TEST_F(DesktopTest, AFadeShowsToItsEndWithoutAPump) {
