@@ -1,30 +1,26 @@
 #include "platform/audio/SoundError.h"
 
-#include <string>
+#include "platform/system/ErrorCategory.h"
 
 namespace platform {
 namespace {
 
-class SoundCategory final : public std::error_category {
-public:
-    const char* name() const noexcept override { return "sound"; }
+constexpr char kName[] = "sound";
 
-    std::string message(int error) const override {
-        switch (static_cast<SoundError>(error)) {
-            case SoundError::NotWave: return "Not a valid WAVE file";
-            case SoundError::UnsupportedFormat: return "Unsupported sample format";
-            case SoundError::OutOfRange: return "Value out of range";
-            case SoundError::NoFreeVoice: return "No free voice";
-        }
-        return "No error";
+const char* Describe(SoundError error) {
+    switch (error) {
+        case SoundError::NotWave: return "Not a valid WAVE file";
+        case SoundError::UnsupportedFormat: return "Unsupported sample format";
+        case SoundError::OutOfRange: return "Value out of range";
+        case SoundError::NoFreeVoice: return "No free voice";
     }
-};
+    return "No error";
+}
 
 }  // namespace
 
 std::error_code make_error_code(SoundError error) {
-    static const SoundCategory category;
-    return {static_cast<int>(error), category};
+    return {static_cast<int>(error), ErrorCategoryOf<SoundError, kName, Describe>()};
 }
 
 }  // namespace platform
