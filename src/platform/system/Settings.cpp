@@ -16,6 +16,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/system/ShownText.h"
+
 namespace platform {
 namespace {
 
@@ -27,6 +29,8 @@ std::error_code LastError() { return {errno, std::generic_category()}; }
 /// Settings are flat, so no hand writes a file that nests this deep; and the parser, which recurses for each level,
 /// runs out of stack only some hundred times deeper (at about 30,000 levels, fewer under the sanitizers).
 constexpr int kDeepestNesting = 100;
+/// What a settings file is read in at a time.
+constexpr size_t kReadSize = 64 * 1024;
 
 /// Where a string that starts at `start` ends: at its closing quote, or before the line break that cuts a one-line
 /// string short. Counts the lines that it passes.
@@ -166,15 +170,15 @@ const toml::node* Deepest(const toml::table& table, std::span<const std::string>
 
 size_t ColumnAt(std::string_view line, size_t at) {
     // Counted in characters, as the parser counts them.
-    return 1 +
-           static_cast<size_t>(std::ranges::count_if(line.substr(0, at), [](char c) { return (c & 0xC0) != 0x80; }));
+    return 1 + static_cast<size_t>(
+                   std::ranges::count_if(line.substr(0, at), [](char byte) { return !ContinuesACharacter(byte); }));
 }
 
 /// The name of the table that a text, read as `table`, ends in: that of the last line that names one.
 std::vector<std::string> LastTableName(std::string_view text, const toml::table& table) {
     for (size_t end = text.size(), number = static_cast<size_t>(std::ranges::count(text, '\n')); end > 0; --number) {
-        const size_t begin =
-            end > 1 && text.rfind('\n', end - 2) != std::string_view::npos ? text.rfind('\n', end - 2) + 1 : 0;
+        const size_t newline = end > 1 ? text.rfind('\n', end - 2) : std::string_view::npos;
+        const size_t begin = newline == std::string_view::npos ? 0 : newline + 1;
         const std::string_view line = text.substr(begin, end - begin);
         end = begin;
         const size_t first = line.find_first_not_of(" \t");
@@ -314,7 +318,7 @@ private:
 };
 
 std::error_code ReadWhole(int descriptor, std::string& text) {
-    for (char buffer[1 << 16];;) {
+    for (char buffer[kReadSize];;) {
         const ssize_t read = ::read(descriptor, buffer, sizeof buffer);
         if (read == 0) return {};
         if (read > 0)
